@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything (Debug, with AddressSanitizer
+# and UndefinedBehaviorSanitizer) and runs every test. Arguments are passed
+# to ctest (for example -L unit or -R LocalHost).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/setup.sh
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDARIDADOD2_SANITIZE=ON >/dev/null
+cmake --build build-test
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+cd build-test
+ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@"

@@ -1,0 +1,44 @@
+#include "platform/RuntimeFolder.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace DarIdadod::Platform {
+
+namespace {
+
+bool MakeFolders(const std::string& path, mode_t mode)
+{
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        const std::string parent = path.substr(0, slash);
+        if (::mkdir(parent.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return ::mkdir(path.c_str(), mode) == 0 || errno == EEXIST;
+}
+
+}  // namespace
+
+bool EnsurePrivateFolder(const std::string& path)
+{
+    if (path.empty() || !MakeFolders(path, 0700))
+        return false;
+    struct stat info{};
+    // lstat: a symbolic link planted in /tmp must not redirect our sockets.
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+        return false;
+    return (info.st_mode & 0777) == 0700 || ::chmod(path.c_str(), 0700) == 0;
+}
+
+std::string RuntimeFolder()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string path = (runtime && *runtime)
+        ? std::string(runtime) + "/daridadod2"
+        : "/tmp/daridadod2-" + std::to_string(::getuid());
+    return EnsurePrivateFolder(path) ? path : std::string();
+}
+
+}  // namespace DarIdadod::Platform

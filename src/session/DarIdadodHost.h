@@ -1,0 +1,163 @@
+#pragma once
+
+// A host is one way in which a phone reaches the PC. It owns what a session
+// needs regardless of the transport: the phone's identity, the outgoing
+// message and file queues, and the handler that learns of connections,
+// messages and session ends.
+
+#include "platform/Socket.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace DarIdadod::Controller {
+
+using Platform::SOCKET;
+
+class CDarIdadodHostHandler;
+
+// Identity of the phone in the current session, as it sent it at login.
+struct SessionInfo {
+    std::string udid;
+    std::string name;
+    std::string platform;
+    std::string protocolver;
+};
+
+// One queued file transfer.
+struct FileJob {
+    std::uint8_t type = 1;
+    std::string header;     // the announcing message, serialised
+    std::string path;       // UTF-8 bytes
+    std::string targetapp;
+    std::string binid;
+    bool deleteAfter = false;
+};
+
+class CDarIdadodHost {
+public:
+    explicit CDarIdadodHost(CDarIdadodHostHandler* handler);
+    virtual ~CDarIdadodHost();
+
+    CDarIdadodHost(const CDarIdadodHost&) = delete;
+    CDarIdadodHost& operator=(const CDarIdadodHost&) = delete;
+
+    // Enters the socket lock and returns the session socket, or returns the
+    // invalid socket without locking when there is no session.
+    virtual SOCKET LockSocket() = 0;
+    virtual void UnlockSocket(SOCKET socket) = 0;
+
+    virtual bool ReceiveMessage(SOCKET socket, bool& disconnected, bool& guestLeft, std::uint8_t& type,
+                                std::vector<char>& payload, int limitMs) = 0;
+    bool ReceiveMessageText(SOCKET socket, bool& disconnected, bool& guestLeft, std::uint8_t& type,
+                            std::string& text, int limitMs);
+    virtual bool SendMessageNow(SOCKET socket, std::uint8_t type, std::string_view text) = 0;
+
+    // After a rejection, gives the phone the chance to close first.
+    virtual void AwaitClose(SOCKET socket, bool& disconnected, bool& guestLeft, int ms) = 0;
+
+    // False unless the type is 1 or 2 and the text is not empty; dropped (but
+    // true) while closing.
+    virtual bool QueueMessage(std::uint8_t type, std::string_view text);
+
+    // False without a session or with an empty header, path, binid or
+    // targetapp; dropped (but true) while closing.
+    virtual bool QueueFile(std::uint8_t type, std::string_view header, std::string_view path, std::string_view binid,
+                           bool deleteAfter, std::string_view targetapp);
+
+    // Replaces everything queued by one last message; nothing queued later is
+    // accepted until the next session.
+    virtual void SendFinalMessage(std::uint8_t type, std::string_view text) = 0;
+    virtual void CloseSession() = 0;
+
+    // Writes one chunk of a file transfer: the "bin" frame and its raw bytes,
+    // as one unit. False when any write failed.
+    virtual bool SendFileChunk(SOCKET socket, std::string_view binMessage, const char* bytes, std::size_t count) = 0;
+
+    // One step of the file thread: takes the oldest file job and streams it.
+    void SendOneFile();
+
+    SessionInfo GetSessionInfo() const;
+    // Copies all four texts when the udid is not empty, clears them otherwise.
+    void SetSessionInfo(const SessionInfo& info);
+
+    bool IsClosing() const { return closing_.load(); }
+
+protected:
+    CDarIdadodHostHandler* Handler() const { return handler_.load(); }
+    CDarIdadodHostHandler* DetachHandler() { return handler_.exchange(nullptr); }
+    void AttachHandler(CDarIdadodHostHandler* handler) { handler_.store(handler); }
+
+    void SetClosing(bool closing) { closing_.store(closing); }
+
+    // The session socket's presence, for QueueFile.
+    virtual bool HasSessionSocket() const = 0;
+
+    // Queue access for the hosts' threads. The message lock is taken after
+    // the socket lock, never before; the file lock is never held with another.
+    bool PopMessage(std::uint8_t& type, std::string& text);
+    bool PopFile(FileJob& job);
+    void ClearMessages();
+    void ClearFiles();
+    void ReplaceMessagesWith(std::uint8_t type, std::string_view text);
+
+    // Sleeps until a message (or file job) is queued or WakeQueueWaiters is
+    // called; the predicate is checked under the queue's lock.
+    template <typename Predicate>
+    void WaitForMessage(Predicate stop)
+    {
+        std::unique_lock lock(messageLock_);
+        messageQueued_.wait(lock, [&] { return !messages_.empty() || stop(); });
+    }
+    template <typename Predicate>
+    void WaitForFile(Predicate stop)
+    {
+        std::unique_lock lock(fileLock_);
+        fileQueued_.wait(lock, [&] { return !files_.empty() || stop(); });
+    }
+    // Wakes the send and file threads after the session's state changed.
+    void WakeQueueWaiters();
+
+private:
+    std::atomic<CDarIdadodHostHandler*> handler_;
+    std::atomic<bool> closing_{false};
+
+    mutable std::mutex sessionInfoLock_;  // guards sessionInfo_
+    SessionInfo sessionInfo_;
+
+    std::mutex messageLock_;  // guards messages_
+    std::condition_variable messageQueued_;
+    std::deque<std::pair<std::uint8_t, std::string>> messages_;
+
+    std::mutex fileLock_;  // guards files_
+    std::condition_variable fileQueued_;
+    std::deque<FileJob> files_;
+};
+
+// Holds a host's socket lock for one scope, when there is a session socket.
+class LockedSocket {
+public:
+    explicit LockedSocket(CDarIdadodHost& host) : host_(host), socket_(host.LockSocket()) {}
+    ~LockedSocket()
+    {
+        if (Platform::IsValidSocket(socket_))
+            host_.UnlockSocket(socket_);
+    }
+    LockedSocket(const LockedSocket&) = delete;
+    LockedSocket& operator=(const LockedSocket&) = delete;
+
+    SOCKET Get() const { return socket_; }
+    bool IsValid() const { return Platform::IsValidSocket(socket_); }
+
+private:
+    CDarIdadodHost& host_;
+    SOCKET socket_;
+};
+
+}  // namespace DarIdadod::Controller

@@ -1,0 +1,109 @@
+#include "FakeHostHandler.h"
+
+#include "session/RemoteMessage.h"
+
+namespace DarIdadod::Test {
+
+using namespace Controller;
+
+std::string LoginMessage(const std::string& udid)
+{
+    RemoteMessage login;
+    login.SetCommand("login");
+    login.SetField("udid", udid);
+    login.SetField("name", "phone " + udid);
+    return login.Serialize();
+}
+
+std::string NoMoreConnectReply()
+{
+    RemoteMessage reply;
+    reply.SetCommand("login");
+    reply.SetResultCode(kLoginNoMoreConnect);
+    reply.SetField("resultmsg", LoginResultMessage(kLoginNoMoreConnect));
+    reply.SetField("protocolver", "1.6");
+    return reply.Serialize();
+}
+
+bool FakeHostHandler::IsIdle()
+{
+    std::lock_guard lock(stateLock_);
+    return state_ == State::Idle;
+}
+
+bool FakeHostHandler::TryBeginLogin(CDarIdadodHost*)
+{
+    std::lock_guard lock(stateLock_);
+    if (state_ != State::Idle)
+        return false;
+    state_ = State::LoggingIn;
+    return true;
+}
+
+void FakeHostHandler::AbandonLogin(CDarIdadodHost*)
+{
+    std::lock_guard lock(stateLock_);
+    state_ = State::Idle;
+}
+
+bool FakeHostHandler::OnConnect(SOCKET socket, bool& disconnected, bool& guestLeft, CDarIdadodHost* host)
+{
+    ++logins;
+    const int concurrent = ++concurrentLogins;
+    for (int most = mostConcurrentLogins; concurrent > most && !mostConcurrentLogins.compare_exchange_weak(most, concurrent);)
+        ;
+    std::uint8_t type = 0;
+    std::string text;
+    RemoteMessage login;
+    const bool admitted = host->ReceiveMessageText(socket, disconnected, guestLeft, type, text, 10000)
+        && login.Parse(text) && login.Command() == "login" && login.GetField("udid");
+    if (admitted)
+        host->SetSessionInfo({*login.GetField("udid"), login.GetField("name").value_or(""), "android", "1.6"});
+    --concurrentLogins;
+    std::lock_guard lock(stateLock_);
+    state_ = admitted ? State::Connected : State::Idle;
+    return admitted;
+}
+
+void FakeHostHandler::OnBusy(SOCKET socket, bool& disconnected, bool& guestLeft, CDarIdadodHost* host)
+{
+    ++busyAnswers;
+    host->SendMessageNow(socket, 1, NoMoreConnectReply());
+    host->AwaitClose(socket, disconnected, guestLeft, 1000);
+}
+
+void FakeHostHandler::OnSessionStarted(CDarIdadodHost*)
+{
+    ++sessionsStarted;
+}
+
+void FakeHostHandler::OnSessionEnded(CDarIdadodHost*)
+{
+    ++sessionsEnded;
+    std::lock_guard lock(stateLock_);
+    state_ = State::Idle;
+}
+
+void FakeHostHandler::OnMessage(std::uint8_t, const std::string& payload, CDarIdadodHost*)
+{
+    std::lock_guard lock(messagesLock_);
+    messages_.push_back(payload);
+}
+
+void FakeHostHandler::OnHostUp(CDarIdadodHost*)
+{
+    ++hostUps;
+}
+
+void FakeHostHandler::OnHostDown(CDarIdadodHost*)
+{
+    ++hostDowns;
+}
+
+std::vector<std::string> FakeHostHandler::Messages() const
+{
+    std::lock_guard lock(messagesLock_);
+    return messages_;
+}
+
+}  // namespace DarIdadod::Test

@@ -1,0 +1,59 @@
+#pragma once
+
+// A handler standing in for the controller: it admits a phone whose first
+// message is {"cmd":"login","udid":...}, turns away phones while busy the way
+// the controller does, and counts what the host reports.
+
+#include "session/DarIdadodHost.h"
+#include "session/DarIdadodHostHandler.h"
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace DarIdadod::Test {
+
+using Controller::CDarIdadodHost;
+using Controller::SOCKET;
+
+class FakeHostHandler final : public Controller::CDarIdadodHostHandler {
+public:
+    bool IsIdle() override;
+    bool TryBeginLogin(CDarIdadodHost* host) override;
+    void AbandonLogin(CDarIdadodHost* host) override;
+    bool OnConnect(SOCKET socket, bool& disconnected, bool& guestLeft, CDarIdadodHost* host) override;
+    void OnBusy(SOCKET socket, bool& disconnected, bool& guestLeft, CDarIdadodHost* host) override;
+    void OnSessionStarted(CDarIdadodHost* host) override;
+    void OnSessionEnded(CDarIdadodHost* host) override;
+    void OnMessage(std::uint8_t type, const std::string& payload, CDarIdadodHost* host) override;
+    void OnHostUp(CDarIdadodHost* host) override;
+    void OnHostDown(CDarIdadodHost* host) override;
+
+    std::vector<std::string> Messages() const;
+
+    std::atomic<int> logins{0};
+    std::atomic<int> concurrentLogins{0};
+    std::atomic<int> mostConcurrentLogins{0};
+    std::atomic<int> busyAnswers{0};
+    std::atomic<int> sessionsStarted{0};
+    std::atomic<int> sessionsEnded{0};
+    std::atomic<int> hostUps{0};
+    std::atomic<int> hostDowns{0};
+
+private:
+    enum class State { Idle, LoggingIn, Connected };
+    std::mutex stateLock_;  // guards state_
+    State state_ = State::Idle;
+
+    mutable std::mutex messagesLock_;  // guards messages_
+    std::vector<std::string> messages_;
+};
+
+// The login message the fake handler admits.
+std::string LoginMessage(const std::string& udid);
+
+// The exact bytes of the "No More Connect" reply.
+std::string NoMoreConnectReply();
+
+}  // namespace DarIdadod::Test
