@@ -88,7 +88,8 @@ PhoneExit CDiscoveryClient::Discover(const DiscoverOptions& options)
     ReceiveUntil(Clock::now() + std::chrono::milliseconds(options.waitMs), [&](const Datagram& datagram) {
         const std::optional<PcAnswer> answer = ParseAck(datagram.bytes, datagram.address);
         if (!answer) {
-            DiagnosticLine("phone", "ignored " + FormatDatagramLine(datagram));
+            if (DiagnosticsEnabled("phone"))
+                DiagnosticLine("phone", "ignored " + FormatDatagramLine(datagram));
             return true;
         }
         output_.Line(FormatPcLine(*answer));

@@ -87,14 +87,12 @@ PhoneExit CPhoneSession::LogIn(const LoginRequest& request)
                 break;
             }
         }
-        const Readiness ready = Wait(awaitingCode, awaitingCode ? std::nullopt : std::optional(deadline));
-        if (!ready.socket && !ready.input) {
+        const Woken woken = Wait(awaitingCode, awaitingCode ? std::nullopt : std::optional(deadline));
+        if (woken == Woken::TimedOut) {
             output_.Error("no reply from the PC within " + std::to_string(settings_.timeoutMs) + " ms");
             return PhoneExit::TimedOut;
         }
-        if (ready.input)
-            input_.Fill();
-        if (!ready.socket)
+        if (woken == Woken::Input)
             continue;
 
         RemoteMessage message;
@@ -187,12 +185,10 @@ PhoneExit CPhoneSession::Converse(const ConversationOptions& options)
         if (!reading && !deadline)
             deadline = Clock::now() + std::chrono::milliseconds(options.waitMs);
 
-        const Readiness ready = Wait(reading, deadline);
-        if (!ready.socket && !ready.input)
+        const Woken woken = Wait(reading, deadline);
+        if (woken == Woken::TimedOut)
             return PhoneExit::Ok;
-        if (ready.input)
-            input_.Fill();
-        if (!ready.socket)
+        if (woken == Woken::Input)
             continue;
 
         RemoteMessage message;
@@ -240,7 +236,7 @@ void CPhoneSession::SendTyped(const std::string& line)
         output_.Error("not JSON, not sent: " + text);
 }
 
-CPhoneSession::Readiness CPhoneSession::Wait(bool withInput, std::optional<Clock::time_point> deadline)
+CPhoneSession::Woken CPhoneSession::Wait(bool withInput, std::optional<Clock::time_point> deadline)
 {
     int limitMs = -1;
     if (deadline) {
@@ -250,8 +246,10 @@ CPhoneSession::Readiness CPhoneSession::Wait(bool withInput, std::optional<Clock
     const int handles[] = {socket_.Get(), withInput && !input_.Ended() ? input_.Handle() : -1};
     std::vector<bool> ready;
     if (!WaitReadableAny(handles, limitMs, ready))
-        return {};
-    return {ready[0], ready[1]};
+        return Woken::TimedOut;
+    if (ready[1])
+        input_.Fill();
+    return ready[0] ? Woken::Socket : Woken::Input;
 }
 
 CPhoneSession::Arrival CPhoneSession::ReceiveOne(RemoteMessage& message)

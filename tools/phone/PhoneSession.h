@@ -74,16 +74,16 @@ private:
     // What supplying an authorisation code came to.
     enum class CodeStep { Sent, AwaitInput, NothingLeft, Lost };
 
-    // What one wait saw; nothing ready means the time ran out.
-    struct Readiness {
-        bool socket = false;
-        bool input = false;
-    };
+    // What ended a wait.
+    enum class Woken { TimedOut, Input, Socket };
 
     bool Send(const std::string& text);
     bool SendAsking(const std::string& text, Asked asked);
     void SendTyped(const std::string& line);
-    Readiness Wait(bool withInput, std::optional<Clock::time_point> deadline);
+
+    // Waits for the socket, and for the input when withInput; typed input
+    // is taken in at once. Socket wins when both are ready.
+    Woken Wait(bool withInput, std::optional<Clock::time_point> deadline);
 
     // Reads one frame and prints it, answers a ping and takes the raw bytes
     // that follow a "bin".
