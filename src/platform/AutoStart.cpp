@@ -56,8 +56,7 @@ bool IsEnabled()
     const std::string path = EntryPath();
     const std::optional<std::string> exec = IniFile::ReadValue(path, kEntrySection, "Exec");
     const std::optional<std::string> hidden = IniFile::ReadValue(path, kEntrySection, "Hidden");
-    const std::optional<std::string> enabled = IniFile::ReadValue(path, kEntrySection, "X-GNOME-Autostart-enabled");
-    return exec && !exec->empty() && hidden.value_or("") != "true" && enabled.value_or("") != "false";
+    return exec && !exec->empty() && hidden.value_or("") != "true";
 }
 
 std::string ExecValue(std::string_view executablePath, std::string_view arguments)
@@ -77,8 +76,7 @@ bool Enable(const std::string& executablePath, std::string_view arguments)
                               "Type=Application\n"
                               "Name=DarIdadod2\n"
                               "Exec=" + ExecValue(executablePath, arguments) + "\n"
-                              "Terminal=false\n"
-                              "X-GNOME-Autostart-enabled=true\n";
+                              "Terminal=false\n";
     return MakeFolders(ParentFolder(path)) && WriteFileAtomically(path, entry);
 }
 

@@ -11,8 +11,8 @@ namespace DarIdadod::Platform::AutoStart {
 
 std::string EntryPath();
 
-// True when the entry exists with a non-empty Exec line and the desktop would
-// start it: not marked Hidden, not switched off by the desktop's own setting.
+// True when the entry exists with a non-empty Exec line and is not marked
+// Hidden (the desktop does not start a hidden entry).
 bool IsEnabled();
 
 // Writes the entry, replacing an older one. `arguments` is appended to the

@@ -26,8 +26,7 @@ TEST(AutoStartTest, EnableWritesTheEntryAndDisableRemovesIt)
               "Type=Application\n"
               "Name=DarIdadod2\n"
               "Exec=\"/opt/daridadod2/bin/daridadod2\" /tray\n"
-              "Terminal=false\n"
-              "X-GNOME-Autostart-enabled=true\n");
+              "Terminal=false\n");
 
     ASSERT_TRUE(AutoStart::Disable());
     EXPECT_FALSE(std::filesystem::exists(AutoStart::EntryPath()));
@@ -58,7 +57,6 @@ TEST(AutoStartTest, EntriesTheDesktopWouldNotStartAreNotEnabled)
         "[Desktop Entry]\nType=Application\nExec=\n",
         "[Desktop Entry]\nType=Application\n",
         "[Desktop Entry]\nExec=\"/usr/bin/daridadod2\" /tray\nHidden=true\n",
-        "[Desktop Entry]\nExec=\"/usr/bin/daridadod2\" /tray\nX-GNOME-Autostart-enabled=false\n",
         "\x7f\x45LF garbage",
     };
     for (const char* entry : entries) {
