@@ -236,6 +236,18 @@ std::optional<std::string> ReadValue(const std::string& path, std::string_view s
     return std::string(lines[found.front()].value);
 }
 
+bool SectionExists(const std::string& path, std::string_view section)
+{
+    const std::optional<std::string> text = ReadFileBytes(path, kMaxFileBytes + 1);
+    if (!text || text->size() > kMaxFileBytes)
+        return false;
+    for (const Line& line : SplitLines(*text)) {
+        if (line.kind == LineKind::Section && SameSection(line.name, section))
+            return true;
+    }
+    return false;
+}
+
 bool WriteValue(const std::string& path, std::string_view section, std::string_view key, std::string_view value)
 {
     if (!IsStorable(section, key, value))

@@ -30,6 +30,9 @@ inline constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
 // the same name count as one, in file order).
 std::optional<std::string> ReadValue(const std::string& path, std::string_view section, std::string_view key);
 
+// True when the file has a section of that name, even an empty one.
+bool SectionExists(const std::string& path, std::string_view section);
+
 // Stores the value as given (commas and all). The first existing line of the
 // key is replaced; otherwise the line is added at the end of the section's
 // first block, or a new section is appended. Creates missing folders and the

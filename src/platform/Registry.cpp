@@ -59,6 +59,11 @@ std::optional<std::string> ReadString(Hive hive, std::string_view keyPath, std::
     return IniFile::ReadValue(HiveFilePath(hive), keyPath, valueName);
 }
 
+bool KeyExists(Hive hive, std::string_view keyPath)
+{
+    return IniFile::SectionExists(HiveFilePath(hive), keyPath);
+}
+
 bool WriteString(Hive hive, std::string_view keyPath, std::string_view valueName, std::string_view value)
 {
     return IniFile::WriteValue(HiveFilePath(hive), keyPath, valueName, value);
