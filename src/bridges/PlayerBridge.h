@@ -1,0 +1,93 @@
+#pragma once
+
+// What every player bridge shares: the hidden window the player answers to,
+// the once-a-second presence poll, the player's start and end notices, the
+// "run" toggle, and sending XML actions and phone messages.
+
+#include "bridges/AppController.h"
+#include "bridges/BridgeWindow.h"
+#include "bridges/PlayerInstall.h"
+#include "session/RemoteMessage.h"
+
+#include <atomic>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace DarIdadod::AppController {
+
+// A numbered control that the version-2 bridges send as a simple XML action.
+struct ControlAction {
+    int control;
+    std::u16string_view action;
+};
+
+// The fixed names of one bridge.
+struct BridgeIdentity {
+    std::string_view windowClass;  // of the hidden window
+    std::u16string_view root;      // of action and reply documents
+    std::string_view targetapp;    // in phone messages
+    int presenceTimerId;
+    PlayerFamily family;
+};
+
+class CPlayerBridge : public BridgeWindow, public IAppController {
+public:
+    CPlayerBridge(IAppControllerEventHandler* handler, const BridgeIdentity& identity);
+    ~CPlayerBridge() override;
+
+    void Create() override;
+    void Destroy() override;
+    bool StartMonitor() override;
+    void StopMonitor() override;
+    int IsRunning() override;
+    void NotifyAppStarted() override;
+    void NotifyAppClosed() override;
+
+    // Forgets the player state kept for change reports.
+    virtual void ResetStateCache() {}
+
+    // Last seen presence of the player window (the presence poll's).
+    std::atomic<bool> running{false};
+    // The installed player speaks the version-2 messages; decided at every start.
+    std::atomic<bool> v2Protocol{false};
+
+protected:
+    // The running player's main window; empty when none runs.
+    virtual Platform::WindowHandle PlayerWindow() const = 0;
+
+    // Fills `message` from the player's reply text; true when understood.
+    virtual bool TranslateReply(const std::string& text, Controller::RemoteMessage& message) = 0;
+    // Acts on a translated reply: send it, hand off its file, or drop it.
+    virtual void DispatchReply(const Controller::RemoteMessage& message) = 0;
+    // Timers other than the presence poll.
+    virtual void OnOtherTimer(int) {}
+
+    // The "run" command: closes a running player, else starts it.
+    int ToggleRun();
+
+    // Sends the control's action from the table after the foreground rule;
+    // false when the table has no such control.
+    bool SendControlAction(std::span<const ControlAction> table, int control);
+
+    bool SendPlayerAction(std::u16string_view element, std::u16string_view id = {});
+    bool SendSimpleAction(std::u16string_view command);
+    bool SendSimpleActionA(std::string_view command);
+    // The state request, telling the player whether a phone is connected.
+    bool SendStateRequest();
+    void SendMessageToMobile(const Controller::RemoteMessage& message);
+    // Sends the file a translated reply names to the phone.
+    void HandOffFile(const Controller::RemoteMessage& message, bool deleteAfterSend, bool retryWhileUnreadable);
+
+    const BridgeIdentity identity_;
+
+private:
+    void OnTimer(int id) final;
+    void OnCopyData(const Platform::WindowMessage& message) final;
+    void OnPresenceTick();
+};
+
+// Phone params given and not empty.
+bool HasParams(const std::optional<std::vector<std::string>>& params);
+
+}  // namespace DarIdadod::AppController
