@@ -5,7 +5,7 @@
 #include "bridges/PlayerLaunch.h"
 #include "bridges/PlayerReply.h"
 #include "bridges/PlayerWindows.h"
-#include "platform/Interim.h"
+#include "platform/Text.h"
 #include "platform/VirtualKeys.h"
 
 #include <cstdlib>

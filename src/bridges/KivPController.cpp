@@ -9,7 +9,7 @@
 #include "bridges/PlayerReply.h"
 #include "bridges/PlayerWindows.h"
 #include "platform/Input.h"
-#include "platform/Interim.h"
+#include "platform/Text.h"
 #include "platform/WindowChannel.h"
 #include "platform/VirtualKeys.h"
 

@@ -4,7 +4,7 @@
 #include "bridges/PlayerChannel.h"
 #include "bridges/PlayerFileHandOff.h"
 #include "bridges/PlayerKeys.h"
-#include "platform/Interim.h"
+#include "platform/Text.h"
 
 namespace DarIdadod::AppController {
 

@@ -1,6 +1,6 @@
 #include "bridges/PlayerChannel.h"
 
-#include "platform/Interim.h"
+#include "platform/Text.h"
 #include "platform/WindowChannel.h"
 
 #include <tinyxml.h>

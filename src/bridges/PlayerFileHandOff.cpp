@@ -1,7 +1,7 @@
 #include "bridges/PlayerFileHandOff.h"
 
 #include "bridges/AppControllerEventHandler.h"
-#include "platform/Interim.h"
+#include "platform/Digest.h"
 
 #include <chrono>
 #include <cstdio>

@@ -2,7 +2,8 @@
 
 #include "bridges/PlayerKind.h"
 #include "bridges/VersionText.h"
-#include "platform/Interim.h"
+#include "platform/FileVersion.h"
+#include "platform/Registry.h"
 
 namespace DarIdadod::AppController {
 
@@ -11,13 +12,13 @@ bool ReadPlayerInstallInfo(int kind, std::string& programPath, std::string& prog
     const std::string key = PlayerRegistryKey(kind);
     if (key.empty())
         return false;
-    const auto values = Platform::ReadMachineKey(key);
-    if (!values)
+    using Platform::Hive;
+    if (!Platform::Registry::KeyExists(Hive::LocalMachine, key))
         return false;
-    if (auto folder = values->find("ProgramFolder"); folder != values->end())
-        programFolder = folder->second;
-    if (auto path = values->find("ProgramPath"); path != values->end())
-        programPath = path->second;
+    if (auto folder = Platform::Registry::ReadString(Hive::LocalMachine, key, "ProgramFolder"))
+        programFolder = std::move(*folder);
+    if (auto path = Platform::Registry::ReadString(Hive::LocalMachine, key, "ProgramPath"))
+        programPath = std::move(*path);
     return true;
 }
 

@@ -3,7 +3,7 @@
 #include "bridges/PlayerInstall.h"
 #include "bridges/PlayerKind.h"
 #include "bridges/PlayerLaunch.h"
-#include "platform/Interim.h"
+#include "platform/Text.h"
 #include "platform/TempFiles.h"
 #include "platform/UniqueFd.h"
 

@@ -4,7 +4,7 @@
 #include "bridges/KivP2Controller.h"
 #include "bridges/PlayerChannel.h"
 #include "bridges/PlayerFileHandOff.h"
-#include "platform/Interim.h"
+#include "platform/Text.h"
 #include "platform/WindowChannel.h"
 #include "support/EventLoop.h"
 #include "support/TempHome.h"

@@ -5,7 +5,7 @@
 #include "bridges/PlayerKind.h"
 #include "bridges/PresenceMessages.h"
 #include "bridges/VersionText.h"
-#include "platform/Interim.h"
+#include "platform/Registry.h"
 #include "support/EventLoop.h"
 #include "support/TempHome.h"
 
@@ -28,8 +28,10 @@ protected:
         std::filesystem::remove(program + ".fileversion");
         if (!version.empty())
             WriteTextFile(program + ".fileversion", version + "\n");
-        EXPECT_TRUE(Platform::WriteMachineValues(PlayerRegistryKey(kind),
-                                                 {{"ProgramPath", program}, {"ProgramFolder", home.File("players")}}));
+        const std::string key = PlayerRegistryKey(kind);
+        EXPECT_TRUE(Platform::Registry::WriteString(Platform::Hive::LocalMachine, key, "ProgramPath", program));
+        EXPECT_TRUE(Platform::Registry::WriteString(Platform::Hive::LocalMachine, key, "ProgramFolder",
+                                                    home.File("players")));
         return program;
     }
 
@@ -110,7 +112,8 @@ TEST_F(PlayerInstallTest, KindsAreLookedForInTheirOrder)
 
 TEST_F(PlayerInstallTest, KeyWithoutProgramPathExistsButIsNotInstalled)
 {
-    ASSERT_TRUE(Platform::WriteMachineValues(PlayerRegistryKey(KIVAUDIO), {{"ProgramFolder", "/opt/audio"}}));
+    ASSERT_TRUE(Platform::Registry::WriteString(Platform::Hive::LocalMachine, PlayerRegistryKey(KIVAUDIO),
+                                                "ProgramFolder", "/opt/audio"));
     std::string path = "kept";
     std::string folder;
     EXPECT_TRUE(ReadPlayerInstallInfo(KIVAUDIO, path, folder));

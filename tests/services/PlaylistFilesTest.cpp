@@ -1,6 +1,6 @@
 #include "services/PlaylistFiles.h"
 
-#include "platform/Interim.h"
+#include "platform/Text.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "PlayerInstaller.h"
 
 #include "bridges/PlayerKind.h"
-#include "platform/Interim.h"
+#include "platform/Registry.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -47,8 +47,10 @@ std::string InstallPlayer(const InstallRequest& request, std::string& error)
         error = "cannot write " + versionFile;
         return {};
     }
-    if (!Platform::WriteMachineValues(AppController::PlayerRegistryKey(kind.kind),
-                                      {{"ProgramPath", program}, {"ProgramFolder", folder}})) {
+    using Platform::Hive;
+    const std::string key = AppController::PlayerRegistryKey(kind.kind);
+    if (!Platform::Registry::WriteString(Hive::LocalMachine, key, "ProgramPath", program)
+        || !Platform::Registry::WriteString(Hive::LocalMachine, key, "ProgramFolder", folder)) {
         error = "cannot write the machine registry hive";
         return {};
     }

@@ -1,6 +1,6 @@
 #include "PlaylistReader.h"
 
-#include "platform/Interim.h"
+#include "platform/Text.h"
 
 #include <fstream>
 #include <iterator>

@@ -4,7 +4,7 @@
 
 #include "bridges/PlayerKind.h"
 #include "platform/DesktopWindow.h"
-#include "platform/Interim.h"
+#include "platform/Text.h"
 #include "platform/MessageWindow.h"
 #include "platform/WindowChannel.h"
 
