@@ -1,8 +1,10 @@
 #pragma once
 
 // Which players are installed, where, and in which version: the
-// installation keys of the machine hive and the version of the installed
-// executables.
+// installation keys of the machine hive (SOFTWARE\QUARVEX\<name>\) and the
+// version of the installed executables.
+
+#include "bridges/PlayerKind.h"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 
 namespace DarIdadod::AppController {
 
-enum PlayerKindCode {
+enum PlayerKind {
     KIVPLAYER = 1,
     KIVAUDIO = 2,
     KIVPLAYERPLUS = 4,

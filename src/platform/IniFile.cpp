@@ -236,7 +236,7 @@ std::optional<std::string> ReadValue(const std::string& path, std::string_view s
     return std::string(lines[found.front()].value);
 }
 
-bool HasSection(const std::string& path, std::string_view section)
+bool SectionExists(const std::string& path, std::string_view section)
 {
     const std::optional<std::string> text = ReadFileBytes(path, kMaxFileBytes + 1);
     if (!text || text->size() > kMaxFileBytes)

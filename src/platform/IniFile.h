@@ -31,7 +31,7 @@ inline constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
 std::optional<std::string> ReadValue(const std::string& path, std::string_view section, std::string_view key);
 
 // True when the file has a section of that name, even an empty one.
-bool HasSection(const std::string& path, std::string_view section);
+bool SectionExists(const std::string& path, std::string_view section);
 
 // Stores the value as given (commas and all). The first existing line of the
 // key is replaced; otherwise the line is added at the end of the section's

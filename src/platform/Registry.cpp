@@ -61,7 +61,7 @@ std::optional<std::string> ReadString(Hive hive, std::string_view keyPath, std::
 
 bool KeyExists(Hive hive, std::string_view keyPath)
 {
-    return IniFile::HasSection(HiveFilePath(hive), keyPath);
+    return IniFile::SectionExists(HiveFilePath(hive), keyPath);
 }
 
 bool WriteString(Hive hive, std::string_view keyPath, std::string_view valueName, std::string_view value)

@@ -29,7 +29,7 @@ std::string HiveFilePath(Hive hive);
 // missing or the file cannot be read.
 std::optional<std::string> ReadString(Hive hive, std::string_view keyPath, std::string_view valueName);
 
-// True when the key exists in the hive, with or without values.
+// True when the hive has the key, whether or not it holds values.
 bool KeyExists(Hive hive, std::string_view keyPath);
 
 // Writes the value, creating the hive file, its folders and the key as

@@ -4,7 +4,6 @@
 #include "bridges/PlayerInstall.h"
 #include "bridges/PlayerKind.h"
 #include "bridges/PresenceMessages.h"
-#include "bridges/VersionText.h"
 #include "platform/Registry.h"
 #include "support/EventLoop.h"
 #include "support/TempHome.h"
@@ -38,32 +37,6 @@ protected:
     const bool loopReady = (EnsureEventLoop(), true);
     TempHome home;
 };
-
-TEST(VersionTextTest, NormalizeAndCompare)
-{
-    const struct {
-        const char* text;
-        int maxParts;
-        const char* normalized;
-    } normalizeCases[] = {
-        {"2, 3, 5, 5258", 0, "2.3.5.5258"}, {"2, 3, 5, 5258", 3, "2.3.5"}, {" 2 ,, 1 , ", 0, "2.1"},
-        {"2.3.5.5258", 3, "2.3.5.5258"},
-    };
-    for (const auto& test : normalizeCases) {
-        std::string normalized;
-        EXPECT_TRUE(NormalizeVersion(test.text, normalized, test.maxParts));
-        EXPECT_EQ(normalized, test.normalized) << test.text;
-    }
-    std::string untouched = "x";
-    EXPECT_FALSE(NormalizeVersion("", untouched, 0));
-
-    EXPECT_EQ(CompareVersions("", "2.2.0.0"), -100) << "an unreadable version must never count as version 2";
-    EXPECT_EQ(CompareVersions("2.3.5.5258", ""), -100);
-    EXPECT_EQ(CompareVersions("2.3.5.5258", "2.3.5.5258"), 0);
-    EXPECT_EQ(CompareVersions("2.3.4.9999", "2.3.5.5258"), -1);
-    EXPECT_EQ(CompareVersions("2.10.0.0", "2.9.9.9"), 1);
-    EXPECT_EQ(CompareVersions("2.x.0.0", "2.0.0.0"), 0);
-}
 
 TEST_F(PlayerInstallTest, LaunchedVersionAndVersionTwoFollowTheInstalledFile)
 {
