@@ -5,6 +5,7 @@
 #include "platform/Socket.h"
 #include "platform/WindowChannel.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -148,8 +149,12 @@ bool MessageWindow::Impl::Create(std::string_view className)
         handle.clear();
         return false;
     }
-    listenerNotifier = std::make_unique<QSocketNotifier>(listener.Get(), QSocketNotifier::Read);
-    QObject::connect(listenerNotifier.get(), &QSocketNotifier::activated, &context, [this] { AcceptPending(); });
+    // Without an event loop (a tool or test that has none) the window is
+    // served only while its thread waits for a message of its own.
+    if (QCoreApplication::instance()) {
+        listenerNotifier = std::make_unique<QSocketNotifier>(listener.Get(), QSocketNotifier::Read);
+        QObject::connect(listenerNotifier.get(), &QSocketNotifier::activated, &context, [this] { AcceptPending(); });
+    }
     sweepTimer.setInterval(1000);
     QObject::connect(&sweepTimer, &QTimer::timeout, &context, [this] { DropExpired(); });
     ChannelWait::RegisterWindow(id, this);
@@ -180,6 +185,8 @@ void MessageWindow::Impl::AcceptPending()
             continue;
         const SOCKET fd = accepted.Get();
         auto entry = incoming.insert(incoming.end(), Incoming{std::move(accepted), {}, Clock::now() + kRecordLimit, {}});
+        if (!listenerNotifier)
+            continue;
         entry->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
         QObject::connect(entry->notifier.get(), &QSocketNotifier::activated, &context, [this, fd] {
             HandleReady(fd, POLLIN);
@@ -258,6 +265,7 @@ void MessageWindow::Impl::DropExpired()
 
 void MessageWindow::Impl::AppendPollEntries(std::vector<pollfd>& entries)
 {
+    DropExpired();
     entries.push_back(pollfd{listener.Get(), POLLIN, 0});
     for (const Incoming& entry : incoming)
         entries.push_back(pollfd{entry.socket.Get(), POLLIN, 0});
