@@ -5,7 +5,7 @@ namespace DarIdadod::AppController {
 namespace {
 
 // The numbered controls sent as XML actions instead of keys.
-constexpr ControlAction kControlActions[] = {
+constexpr NumberedAction kControlActions[] = {
     {9, u"mute"},        {18, u"prev"}, {19, u"next"},       {20, u"volumeup"},   {21, u"volumedown"},
     {22, u"ff"},         {23, u"rew"},  {24, u"setrepeat"},  {25, u"setshuffle"}, {26, u"play"},
 };

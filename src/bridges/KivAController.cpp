@@ -41,12 +41,13 @@ constexpr ControlKey kControlKeys[] = {
     {26, 0, 0, 0, VK_SPACE},
 };
 
-// Simple actions of phone commands without params.
-struct SimpleCommand {
-    std::string_view command;
-    std::u16string_view action;
+// The numbered actions that are one simple action.
+constexpr NumberedAction kSimpleActions[] = {
+    {6, u"albumart"},  {18, u"albumart"},  {7, u"playlist"},   {8, u"lyricsync"},
+    {19, u"lyricsync"}, {10, u"getfocus"}, {11, u"getvolume"}, {12, u"getrepeatstate"},
 };
 
+// Phone commands that are one simple action.
 constexpr SimpleCommand kSimpleCommands[] = {
     {"play", u"play"},
     {"stop", u"stop"},
@@ -78,12 +79,8 @@ int CKivAController::DoCommand(const std::string& command, const std::optional<s
 {
     if (command == "run")
         return ToggleRun();
-    for (const SimpleCommand& entry : kSimpleCommands) {
-        if (entry.command == command) {
-            SendSimpleAction(entry.action);
-            return 0;
-        }
-    }
+    if (SendSimpleCommand(kSimpleCommands, command))
+        return 0;
     if (command == "setpos") {
         if (!params || params->size() != 1)
             return -1;
@@ -99,37 +96,15 @@ int CKivAController::RequestAction(int action, int value, int flag)
     case 3:
         SendStateRequest();
         return 0;
-    case 5: {
-        const std::u16string position = Utf8ToUtf16(std::to_string(value));
-        SendPlayerAction(u"<action command=\"setpos\" pos=\"" + position + u"\"/>", position);
-        return 0;
-    }
-    case 6:
-    case 18:
-        SendSimpleAction(u"albumart");
-        return 0;
-    case 7:
-        SendSimpleAction(u"playlist");
-        return 0;
-    case 8:
-    case 19:
-        SendSimpleAction(u"lyricsync");
+    case 5:
+        SendSeek(value);
         return 0;
     case 9:
         SendPlayerAction(u"<action command=\"playasonginlist\" playlist=\"" + Utf8ToUtf16(std::to_string(value))
                          + u"\" songindex=\"" + Utf8ToUtf16(std::to_string(flag)) + u"\"/>");
         return 0;
-    case 10:
-        SendSimpleAction(u"getfocus");
-        return 0;
-    case 11:
-        SendSimpleAction(u"getvolume");
-        return 0;
-    case 12:
-        SendSimpleAction(u"getrepeatstate");
-        return 0;
     default:
-        return -1;
+        return SendNumberedAction(kSimpleActions, action) ? 0 : -1;
     }
 }
 

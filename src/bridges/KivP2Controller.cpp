@@ -13,7 +13,7 @@ namespace {
 
 // The numbered controls sent as XML actions instead of keys, whatever the
 // player's version.
-constexpr ControlAction kControlActions[] = {
+constexpr NumberedAction kControlActions[] = {
     {9, u"mute"}, {10, u"hide"},       {18, u"prev"}, {19, u"next"},
     {20, u"volumeup"}, {21, u"volumedown"}, {22, u"ff"}, {23, u"rew"},
 };

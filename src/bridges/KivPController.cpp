@@ -36,6 +36,18 @@ constexpr ControlKey kControlKeys[] = {
     {21, 0, 0, 0, VK_DOWN},     {22, 0, 0, 0, VK_RIGHT},       {23, 0, 0, 0, VK_LEFT},
 };
 
+// The numbered actions that are one simple action.
+constexpr NumberedAction kSimpleActions[] = {
+    {0, u"play"}, {1, u"stop"}, {2, u"pause"}, {11, u"getvolume"}, {13, u"widi"},
+};
+
+// Phone commands that are one simple action.
+constexpr SimpleCommand kSimpleCommands[] = {
+    {"stop", u"stop"},
+    {"settinginfo", u"setting_info"},
+    {"playlist", u"playlist"},
+};
+
 }  // namespace
 
 CKivPController::CKivPController(IAppControllerEventHandler* handler)
@@ -86,61 +98,34 @@ int CKivPController::DoCommand(const std::string& command, const std::optional<s
         }
         return 0;
     }
-    if (command == "stop") {
-        SendSimpleAction(u"stop");
-        return 0;
-    }
     if (command == "setpos") {
         if (!HasParams(params))
             return -1;
         RequestAction(5, std::atoi(params->front().c_str()));
         return 0;
     }
-    if (command == "settinginfo") {
-        SendSimpleAction(u"setting_info");
+    if (SendSimpleCommand(kSimpleCommands, command))
         return 0;
-    }
-    if (command == "playlist") {
-        SendSimpleAction(u"playlist");
-        return 0;
-    }
     return -1;
 }
 
 int CKivPController::RequestAction(int action, int value, int)
 {
     switch (action) {
-    case 0:
-        SendSimpleAction(u"play");
-        return 0;
-    case 1:
-        SendSimpleAction(u"stop");
-        return 0;
-    case 2:
-        SendSimpleAction(u"pause");
-        return 0;
     case 3:
         SendStateRequest();
         return 0;
     case 4:
         SendPlayerAction(SimpleActionElement(u"capture"), u"cap1");
         return 0;
-    case 5: {
-        const std::u16string position = Utf8ToUtf16(std::to_string(value));
-        SendPlayerAction(u"<action command=\"setpos\" pos=\"" + position + u"\"/>", position);
-        return 0;
-    }
-    case 11:
-        SendSimpleAction(u"getvolume");
-        return 0;
-    case 13:
-        SendSimpleAction(u"widi");
+    case 5:
+        SendSeek(value);
         return 0;
     case 14:
         SendPlayerAction(u"<action command=\"getwindowpos\" related=\"changemonitor\"/>");
         return 0;
     default:
-        return -1;
+        return SendNumberedAction(kSimpleActions, action) ? 0 : -1;
     }
 }
 

@@ -6,6 +6,8 @@
 #include "bridges/PlayerKeys.h"
 #include "platform/Text.h"
 
+#include <algorithm>
+
 namespace DarIdadod::AppController {
 
 using Controller::RemoteMessage;
@@ -78,16 +80,43 @@ int CPlayerBridge::ToggleRun()
     return 0;
 }
 
-bool CPlayerBridge::SendControlAction(std::span<const ControlAction> table, int control)
+bool CPlayerBridge::SendNumberedAction(std::span<const NumberedAction> table, int number)
 {
-    for (const ControlAction& entry : table) {
-        if (entry.control == control) {
-            ActivatePlayerWindow(PlayerWindow());
+    for (const NumberedAction& entry : table) {
+        if (entry.number == number) {
             SendSimpleAction(entry.action);
             return true;
         }
     }
     return false;
+}
+
+bool CPlayerBridge::SendControlAction(std::span<const NumberedAction> table, int control)
+{
+    const bool known = std::any_of(table.begin(), table.end(), [control](const NumberedAction& entry) {
+        return entry.number == control;
+    });
+    if (!known)
+        return false;
+    ActivatePlayerWindow(PlayerWindow());
+    return SendNumberedAction(table, control);
+}
+
+bool CPlayerBridge::SendSimpleCommand(std::span<const SimpleCommand> table, std::string_view command)
+{
+    for (const SimpleCommand& entry : table) {
+        if (entry.command == command) {
+            SendSimpleAction(entry.action);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CPlayerBridge::SendSeek(int position)
+{
+    const std::u16string text = Platform::Utf8ToUtf16(std::to_string(position));
+    return SendPlayerAction(u"<action command=\"setpos\" pos=\"" + text + u"\"/>", text);
 }
 
 bool CPlayerBridge::SendPlayerAction(std::u16string_view element, std::u16string_view id)

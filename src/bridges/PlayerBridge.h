@@ -16,9 +16,15 @@
 
 namespace DarIdadod::AppController {
 
-// A numbered control that the version-2 bridges send as a simple XML action.
-struct ControlAction {
-    int control;
+// A numbered action or control that is one simple XML action.
+struct NumberedAction {
+    int number;
+    std::u16string_view action;
+};
+
+// A phone command without params that is one simple XML action.
+struct SimpleCommand {
+    std::string_view command;
     std::u16string_view action;
 };
 
@@ -66,9 +72,16 @@ protected:
     // The "run" command: closes a running player, else starts it.
     int ToggleRun();
 
-    // Sends the control's action from the table after the foreground rule;
-    // false when the table has no such control.
-    bool SendControlAction(std::span<const ControlAction> table, int control);
+    // Sends the simple action of the number from the table; false when the
+    // table has no such number.
+    bool SendNumberedAction(std::span<const NumberedAction> table, int number);
+    // The same for a control, after the foreground rule.
+    bool SendControlAction(std::span<const NumberedAction> table, int control);
+    // Sends the simple action of the command from the table; false when the
+    // table has no such command.
+    bool SendSimpleCommand(std::span<const SimpleCommand> table, std::string_view command);
+    // "setpos": the position is the document's id and the element's pos.
+    bool SendSeek(int position);
 
     bool SendPlayerAction(std::u16string_view element, std::u16string_view id = {});
     bool SendSimpleAction(std::u16string_view command);

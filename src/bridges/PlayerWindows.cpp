@@ -26,22 +26,32 @@ Platform::WindowHandle FindPlayerWindow(int kind)
 
 Platform::WindowHandle FindVideoPlayerWindow(int* kind)
 {
-    std::lock_guard lock(videoWindowCacheLock);
-    if (cachedVideoWindow.empty() || !Platform::IsWindow(cachedVideoWindow)) {
-        cachedVideoWindow.clear();
-        cachedVideoKind = 0;
+    Platform::WindowHandle window;
+    int windowKind = 0;
+    {
+        std::lock_guard lock(videoWindowCacheLock);
+        window = cachedVideoWindow;
+        windowKind = cachedVideoKind;
+    }
+    // Looked up without the lock: a lookup may serve our own windows, whose
+    // handlers look the player up again.
+    if (window.empty() || !Platform::IsWindow(window)) {
+        window.clear();
+        windowKind = 0;
         for (int candidate : kVideoKindsInOrder) {
-            Platform::WindowHandle window = FindPlayerWindow(candidate);
+            window = FindPlayerWindow(candidate);
             if (!window.empty()) {
-                cachedVideoWindow = std::move(window);
-                cachedVideoKind = candidate;
+                windowKind = candidate;
                 break;
             }
         }
+        std::lock_guard lock(videoWindowCacheLock);
+        cachedVideoWindow = window;
+        cachedVideoKind = windowKind;
     }
     if (kind)
-        *kind = cachedVideoKind;
-    return cachedVideoWindow;
+        *kind = windowKind;
+    return window;
 }
 
 bool BringPlayerToFront(int kind)

@@ -141,6 +141,20 @@ void Activate(::Display* display, Window window)
     ::XSync(display, False);
 }
 
+// Runs `act` on the process's window under the shared connection; false when
+// there is no display or no such window.
+template <typename Action>
+bool WithProcessWindow(std::uint32_t pid, Action act)
+{
+    X11Connection x11;
+    ::Display* display = x11.Get();
+    const Window window = display ? WindowOfProcess(display, pid) : None;
+    if (window == None)
+        return false;
+    act(display, window);
+    return true;
+}
+
 }  // namespace
 
 namespace Desktop {
@@ -169,35 +183,21 @@ std::uint32_t ForegroundProcessId()
 
 bool ActivateProcessWindow(std::uint32_t pid)
 {
-    X11Connection x11;
-    ::Display* display = x11.Get();
-    if (!display)
-        return false;
-    const Window window = WindowOfProcess(display, pid);
-    if (window == None)
-        return false;
-    Activate(display, window);
-    return true;
+    return WithProcessWindow(pid, [](::Display* display, Window window) { Activate(display, window); });
 }
 
 bool BringProcessWindowToFront(std::uint32_t pid)
 {
-    X11Connection x11;
-    ::Display* display = x11.Get();
-    if (!display)
-        return false;
-    const Window window = WindowOfProcess(display, pid);
-    if (window == None)
-        return false;
-    // Mapping shows a withdrawn window and restores an iconified one.
-    ::XMapRaised(display, window);
-    if (WindowManagerSupports(display, "_NET_WM_STATE")) {
-        const Atom hidden = ::XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
-        SendRootMessage(display, window, "_NET_WM_STATE", 0 /* remove */, static_cast<long>(hidden), 0);
-    }
-    ::XSync(display, False);
-    Activate(display, window);
-    return true;
+    return WithProcessWindow(pid, [](::Display* display, Window window) {
+        // Mapping shows a withdrawn window and restores an iconified one.
+        ::XMapRaised(display, window);
+        if (WindowManagerSupports(display, "_NET_WM_STATE")) {
+            const Atom hidden = ::XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
+            SendRootMessage(display, window, "_NET_WM_STATE", 0 /* remove */, static_cast<long>(hidden), 0);
+        }
+        ::XSync(display, False);
+        Activate(display, window);
+    });
 }
 
 std::optional<Rect> ProcessWindowRect(std::uint32_t pid)

@@ -1,6 +1,20 @@
 #include "LaunchArguments.h"
 
+#include <filesystem>
+
 namespace DarIdadod::StandIn {
+
+namespace {
+
+// A switch starts with "/" like an absolute path does; an existing file is
+// the playlist, and so is anything that is not a switch.
+bool IsPlaylistArgument(const std::string& argument)
+{
+    std::error_code error;
+    return !argument.empty() && (argument.front() != '/' || std::filesystem::is_regular_file(argument, error));
+}
+
+}  // namespace
 
 LaunchArguments ParseLaunchArguments(const std::vector<std::string>& arguments)
 {
@@ -13,10 +27,8 @@ LaunchArguments ParseLaunchArguments(const std::vector<std::string>& arguments)
             parsed.launchMarker = argument;
         else if (argument == "/opentab" && i + 1 < arguments.size())
             parsed.openTab = arguments[++i];
-        else if (!argument.empty() && argument.front() != '/' && !parsed.playlistFile)
+        else if (!parsed.playlistFile && IsPlaylistArgument(argument))
             parsed.playlistFile = argument;
-        else if (!argument.empty() && argument.front() == '/' && !parsed.playlistFile && argument.find('/', 1) != std::string::npos)
-            parsed.playlistFile = argument;  // an absolute path, not a switch
         else
             parsed.ignored.push_back(argument);
     }
