@@ -112,6 +112,7 @@ int CDarIdadodController::Start(const std::string& databasePath)
         return FailStart(kStartLanHost, error);
     tcpPort_ = localHost_->Port();
 
+    StartPlayerMonitors();
     state_ = SessionState::Idle;
     if (settingsTableEmpty) {
         std::lock_guard lock(settingsLock_);
@@ -125,6 +126,7 @@ int CDarIdadodController::Start(const std::string& databasePath)
 void CDarIdadodController::Stop()
 {
     stopping_ = true;
+    StopPlayerMonitors();
     state_ = SessionState::Stopped;
     shortThreads_.WaitUntilIdle(kShortThreadsStopWait);
     if (finder_)
@@ -206,6 +208,7 @@ void CDarIdadodController::OnSessionStarted(CDarIdadodHost* host)
     if (!currentHost_.compare_exchange_strong(none, host))
         return;
     state_ = SessionState::Connected;
+    ReportPlayersToSession(1);
     const SessionInfo session = host->GetSessionInfo();
     AppController::SetPhonePlatform(AppController::PhonePlatformFromText(session.platform));
     if (!session.protocolver.empty() && AppController::CompareVersions(session.protocolver, "1.1") >= 0)
@@ -217,11 +220,15 @@ void CDarIdadodController::OnSessionStarted(CDarIdadodHost* host)
 void CDarIdadodController::OnSessionEnded(CDarIdadodHost* host)
 {
     CDarIdadodHost* expected = host;
-    if (currentHost_.compare_exchange_strong(expected, nullptr)) {
+    const bool wasCurrent = currentHost_.compare_exchange_strong(expected, nullptr);
+    if (wasCurrent) {
         std::lock_guard lock(stateLock_);
         if (state_.load() == SessionState::Connected)
             state_ = SessionState::Idle;
     }
+    // Only the phone that had the session was told of the players.
+    if (wasCurrent)
+        ReportPlayersToSession(0);
     AppController::SetPhonePlatform(AppController::kPhoneNone);
     PostToObservers(kNotifySessionEnded);
     roundTripTime_ = 0;
@@ -238,6 +245,8 @@ void CDarIdadodController::OnMessage(std::uint8_t type, const std::string& paylo
         HandlePing(message);
     else if (command == "pong")
         HandlePong(message);
+    else if (playerRouter_.Route(message))
+        return;
     // Navigation, search, input, the players and power are routed here by
     // their own subsystems; until they exist their commands are dropped.
 }
@@ -258,6 +267,7 @@ void CDarIdadodController::HandlePong(const RemoteMessage& message)
     const auto sent = static_cast<std::uint32_t>(std::strtoul(pingid.c_str(), nullptr, 10));
     const auto sample = static_cast<std::int32_t>(Platform::TickCount() - sent);
     roundTripTime_ = UpdateRoundTripTime(roundTripTime_.load(), sample);
+    audioBridge_.networkDelay = roundTripTime_.load();
 }
 
 void CDarIdadodController::SendStartPings()
