@@ -1,5 +1,7 @@
 #include "bridges/KivAController.h"
 
+#include "bridges/AudioActions.h"
+#include "bridges/AudioReplies.h"
 #include "bridges/PlayerKeys.h"
 #include "bridges/PlayerKind.h"
 #include "bridges/PlayerLaunch.h"
@@ -100,8 +102,7 @@ int CKivAController::RequestAction(int action, int value, int flag)
         SendSeek(value);
         return 0;
     case 9:
-        SendPlayerAction(u"<action command=\"playasonginlist\" playlist=\"" + Utf8ToUtf16(std::to_string(value))
-                         + u"\" songindex=\"" + Utf8ToUtf16(std::to_string(flag)) + u"\"/>");
+        SendPlayerAction(PlayASongInListElement(value, flag));
         return 0;
     default:
         return SendNumberedAction(kSimpleActions, action) ? 0 : -1;
@@ -139,32 +140,12 @@ bool CKivAController::TranslateReply(const std::string& text, RemoteMessage& mes
     PlayerReply reply;
     if (!reply.Parse(text, "kivaudio"))
         return false;
-    const std::string& command = reply.Command();
     message.SetField("targetapp", kTargetApp);
-    if (command == "getstate") {
+    if (reply.Command() == "getstate") {
         TranslateState(reply, message);
-    } else if (command == "play") {
-        const std::string state = reply.ChildText("state").value_or("");
-        message.SetCommand("play");
-        message.SetParam("state", state == "play" || state == "pause" ? state : "err");
-    } else if (command == "stop") {
-        message.SetCommand("stop");
-        message.SetParam("state", reply.ChildText("state").value_or("") == "stop" ? "stop" : "err");
-    } else if (command == "setpos") {
-        const std::string id = reply.RootId();
-        message.SetCommand("setpos");
-        message.SetParam("pos", reply.ResultText() == "ok" && !id.empty() ? id : "-1");
-    } else if (command == "playlist" || command == "move_playitem" || command == "remove_playitem"
-               || command == "add_playitem" || command == "list_changed" || command == "albumart") {
-        const std::string path = reply.ResultText();
-        if (path.empty())
-            return false;
-        message.SetCommand(command == "albumart" ? "albumart" : "playlist");
-        message.SetField("ppath", path);
-    } else {
-        return false;
+        return true;
     }
-    return true;
+    return TranslateAudioReply(reply, message);
 }
 
 void CKivAController::TranslateState(const PlayerReply& reply, RemoteMessage& message)

@@ -35,9 +35,8 @@ protected:
     bool TranslateReply(const std::string& text, Controller::RemoteMessage& message) override;
     void DispatchReply(const Controller::RemoteMessage& message) override;
     void OnOtherTimer(int id) override;
-
-private:
-    void TranslateState(const PlayerReply& reply, Controller::RemoteMessage& message);
+    // The "state" message of a "getstate" answer.
+    virtual void TranslateState(const PlayerReply& reply, Controller::RemoteMessage& message);
 };
 
 }  // namespace DarIdadod::AppController
