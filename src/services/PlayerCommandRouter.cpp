@@ -1,11 +1,13 @@
 #include "services/PlayerCommandRouter.h"
 
 #include "bridges/AppController.h"
+#include "services/AudioCommandRoutes.h"
 
 namespace DarIdadod::Services {
 
-PlayerCommandRouter::PlayerCommandRouter(AppController::IAppController& video, AppController::IAppController& audio)
-    : video_(video), audio_(audio)
+PlayerCommandRouter::PlayerCommandRouter(AppController::IAppController& video, AppController::IAppController& audio,
+                                         std::function<void(const std::string&)> sendToMobile)
+    : video_(video), audio_(audio), sendToMobile_(std::move(sendToMobile))
 {
 }
 
@@ -17,6 +19,10 @@ bool PlayerCommandRouter::Route(const Controller::RemoteMessage& message)
                                                                      : nullptr;
     if (!bridge || message.Command().empty())
         return false;
+    if (bridge == &audio_) {
+        RouteAudioCommand(message, audio_, sendToMobile_);
+        return true;
+    }
     // The command by its name; the commands that carry arguments read them
     // from the message as the bridges learn them.
     bridge->DoCommand(message.Command(), std::nullopt);

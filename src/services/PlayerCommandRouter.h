@@ -6,6 +6,9 @@
 
 #include "session/RemoteMessage.h"
 
+#include <functional>
+#include <string>
+
 namespace DarIdadod::AppController {
 class IAppController;
 }
@@ -14,7 +17,9 @@ namespace DarIdadod::Services {
 
 class PlayerCommandRouter {
 public:
-    PlayerCommandRouter(AppController::IAppController& video, AppController::IAppController& audio);
+    // `sendToMobile` carries the few answers the routing itself gives.
+    PlayerCommandRouter(AppController::IAppController& video, AppController::IAppController& audio,
+                        std::function<void(const std::string&)> sendToMobile = {});
 
     // True when the message was addressed to a player and handed to its
     // bridge; false when it is for someone else.
@@ -23,6 +28,7 @@ public:
 private:
     AppController::IAppController& video_;
     AppController::IAppController& audio_;
+    const std::function<void(const std::string&)> sendToMobile_;
 };
 
 }  // namespace DarIdadod::Services

@@ -222,7 +222,8 @@ private:
     // hosts, whose threads call into them, so they outlive those threads.
     AppController::CKivP2Controller videoBridge_{this};
     AppController::CKivA2Controller audioBridge_{this};
-    Services::PlayerCommandRouter playerRouter_{videoBridge_, audioBridge_};
+    Services::PlayerCommandRouter playerRouter_{videoBridge_, audioBridge_,
+                                              [this](const std::string& message) { SendToMobile(message); }};
 
     std::unique_ptr<CNetworkFinder> finder_;
     std::unique_ptr<CLocalHost> localHost_;
