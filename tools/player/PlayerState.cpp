@@ -14,6 +14,15 @@ void PlayerState::Open(std::vector<PlaylistEntry> items, Clock::time_point now)
         Play(now);
 }
 
+bool PlayerState::OpenAt(std::vector<PlaylistEntry> items, int index, Clock::time_point now)
+{
+    if (index < 0 || index >= static_cast<int>(items.size()))
+        return false;
+    Open(std::move(items), now);
+    current_ = index;
+    return true;
+}
+
 bool PlayerState::Play(Clock::time_point now)
 {
     Advance(now);

@@ -20,6 +20,8 @@ public:
     static constexpr int kItemSeconds = 300;
 
     void Open(std::vector<PlaylistEntry> items, Clock::time_point now);
+    // Opens the items and plays the one at `index`; false when there is none.
+    bool OpenAt(std::vector<PlaylistEntry> items, int index, Clock::time_point now);
 
     // Starts or resumes; false when there is nothing to play.
     bool Play(Clock::time_point now);

@@ -9,6 +9,7 @@
 #include "platform/WindowChannel.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,12 +56,13 @@ StandInPlayer::~StandInPlayer() = default;
 
 bool StandInPlayer::Start()
 {
+    std::vector<PlaylistEntry> items;
     if (launch_.playlistFile)
-        state_.Open(ReadPlaylistFile(*launch_.playlistFile), Clock::now());
-    if (launch_.openTab && !kind_.video) {
-        tabs_.push_back(*launch_.openTab);
-        currentTab_ = static_cast<int>(tabs_.size()) - 1;
-    }
+        items = ReadPlaylistFile(*launch_.playlistFile);
+    if (kind_.video)
+        state_.Open(std::move(items), Clock::now());
+    else
+        audio_.OpenLaunchList(std::move(items), launch_.openTab, Clock::now());
     const std::string windowClass(AppController::PlayerWindowClass(kind_.kind));
     window_ = std::make_unique<MessageWindow>(windowClass,
                                               [this](const WindowMessage& message) { return OnWindowMessage(message); });
@@ -114,17 +116,32 @@ void StandInPlayer::OnAction(const std::string& text, const WindowHandle& from)
     const char* rootId = root->Attribute("id");
     std::string id = rootId ? rootId : "";
     TiXmlElement result = ResultElement(command);
-    if (!Answer(command, *action, id, result)) {
+    const Outcome outcome = Answer(command, *action, id, result);
+    if (outcome == Outcome::Unknown) {
         Say("ignored action " + std::string(command));
         return;
     }
     Say("action " + std::string(command));
-    if (!from.empty())
-        SendReply(from, id, result);
+    if (outcome != Outcome::Answered || from.empty())
+        return;
+    SendReply(from, id, result);
+    if (std::string(command) == "lyricsync_new" && !kind_.video)
+        SendLaterLyricAnswers(from);
 }
 
-bool StandInPlayer::Answer(const std::string& command, const TiXmlElement& action, std::string& id,
-                           TiXmlElement& result)
+void StandInPlayer::SendLaterLyricAnswers(const WindowHandle& to)
+{
+    constexpr int kLookupStepMs = 200;
+    int delay = 0;
+    for (TiXmlElement& answer : audio_.LaterLyricAnswers()) {
+        delay += kLookupStepMs;
+        QTimer::singleShot(delay, QCoreApplication::instance(),
+                           [this, to, answer] { SendReply(to, "", answer); });
+    }
+}
+
+StandInPlayer::Outcome StandInPlayer::Answer(const std::string& command, const TiXmlElement& action,
+                                             std::string& id, TiXmlElement& result)
 {
     const auto now = Clock::now();
     if (command == "getstate") {
@@ -156,9 +173,9 @@ bool StandInPlayer::Answer(const std::string& command, const TiXmlElement& actio
         if (id.empty() && position)
             id = position;
     } else {
-        return false;
+        return kind_.video ? Outcome::Unknown : audio_.Answer(command, action, result, now);
     }
-    return true;
+    return Outcome::Answered;
 }
 
 void StandInPlayer::AnswerState(TiXmlElement& result)
@@ -175,9 +192,7 @@ void StandInPlayer::AnswerState(TiXmlElement& result)
         AddChild(result, "filepath", item ? item->path : "");
         return;
     }
-    AddChild(result, "time_m", std::to_string(position * 1000));
-    AddChild(result, "playlist", std::to_string(currentTab_));
-    AddChild(result, "songindex", std::to_string(std::max(state_.CurrentIndex(), 0)));
+    audio_.AddStateChildren(result, now);
 }
 
 void StandInPlayer::SendReply(const WindowHandle& to, const std::string& id, const TiXmlElement& result)

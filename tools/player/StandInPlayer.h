@@ -5,6 +5,7 @@
 // simulated player state; on a display also a desktop window that reports
 // the keys it receives. Every event is one line on standard output.
 
+#include "AudioCatalogue.h"
 #include "LaunchArguments.h"
 #include "PlayerKindInfo.h"
 #include "PlayerState.h"
@@ -39,17 +40,19 @@ public:
 private:
     std::int64_t OnWindowMessage(const Platform::WindowMessage& message);
     void OnAction(const std::string& text, const Platform::WindowHandle& from);
-    // The answer to one action, or false when the action is not known.
-    bool Answer(const std::string& command, const class TiXmlElement& action, std::string& id,
-                TiXmlElement& result);
+    using Outcome = AudioCatalogue::Outcome;
+    // Carries out one action; Answered when `result` holds the reply.
+    Outcome Answer(const std::string& command, const class TiXmlElement& action, std::string& id,
+                   TiXmlElement& result);
+    // The lookup goes on after its first answer; the rest follow from the event loop.
+    void SendLaterLyricAnswers(const Platform::WindowHandle& to);
     void AnswerState(TiXmlElement& result);
     void SendReply(const Platform::WindowHandle& to, const std::string& id, const TiXmlElement& result);
 
     const PlayerKindInfo& kind_;
     const LaunchArguments launch_;
     PlayerState state_;
-    std::vector<std::string> tabs_{"Default"};
-    int currentTab_ = 0;
+    AudioCatalogue audio_{state_};  // the audio kind's tabs, presets and settings
     std::unique_ptr<Platform::MessageWindow> window_;
     std::unique_ptr<Platform::DesktopWindow> desktopWindow_;
 };
