@@ -60,6 +60,18 @@ std::string XmlAttributeValue(std::string_view text)
     return escaped;
 }
 
+std::string QuotableTabName(std::string_view name)
+{
+    std::string quotable;
+    for (const char c : name) {
+        if (c != '"')
+            quotable += c;
+    }
+    const std::size_t kept = quotable.find_last_not_of('\\');
+    const std::size_t trailing = quotable.size() - (kept == std::string::npos ? 0 : kept + 1);
+    return quotable + std::string(trailing, '\\');
+}
+
 std::u16string AddPlayItemElement(std::string_view tabIndices, const std::vector<std::string>& paths)
 {
     std::u16string element = u"<action command=\"add_playitem\" tab_indices=\"" + Attribute(tabIndices)

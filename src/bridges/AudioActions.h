@@ -19,6 +19,12 @@ int IntegerOf(std::string_view text);
 // The text made safe inside a double-quoted XML attribute value.
 std::string XmlAttributeValue(std::string_view text);
 
+// A tab name as it may stand between the double quotes of "/opentab" on the
+// player's command line: without double quotes (one would end the quoted
+// name and let the phone add arguments of its own), and with a trailing
+// run of backslashes doubled so that it cannot escape the closing quote.
+std::string QuotableTabName(std::string_view name);
+
 // "<action command=\"add_playitem\" tab_indices=\"<tabs>\"><file_list>"
 // + one "file_path" element per path + "</file_list></action>"
 std::u16string AddPlayItemElement(std::string_view tabIndices, const std::vector<std::string>& paths);

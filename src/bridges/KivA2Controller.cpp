@@ -8,7 +8,6 @@
 #include "bridges/PlayerReply.h"
 #include "services/PlaylistFiles.h"
 
-#include <algorithm>
 
 namespace DarIdadod::AppController {
 
@@ -65,11 +64,6 @@ bool Count(const Params& params, std::size_t count)
     return params && params->size() == count;
 }
 
-std::string RemoveQuotes(std::string text)
-{
-    text.erase(std::remove(text.begin(), text.end(), '"'), text.end());
-    return text;
-}
 
 }  // namespace
 
@@ -165,11 +159,9 @@ int CKivA2Controller::DoTabCommand(const std::string& command, const Params& par
     return result;
 }
 
-// The name goes onto the player's command line inside double quotes; a
-// quote in it would let the phone add arguments of its own.
 int CKivA2Controller::OpenTab(const std::string& name)
 {
-    const std::string tab = RemoveQuotes(name);
+    const std::string tab = QuotableTabName(name);
     if (tab.empty() || !IsPlayerInstalled(KIVAUDIO))
         return -1;
     LaunchPlayer(KIVAUDIO, false, std::nullopt, true, tab);

@@ -345,5 +345,20 @@ TEST(AudioActionsTest, IntegersAreReadLikeThePlayerReadsThem)
         EXPECT_EQ(IntegerOf(test.text), test.value) << test.text;
 }
 
+TEST(AudioActionsTest, TabNamesCannotLeaveTheirQuotesOnTheCommandLine)
+{
+    const struct {
+        const char* name;
+        const char* quotable;
+    } cases[] = {{"Road trip", "Road trip"},
+                 {R"(x" /evil ")", "x /evil "},
+                 {R"(a\" b)", R"(a\ b)"},
+                 {R"(ends in \)", R"(ends in \\)"},
+                 {R"(mid\dle)", R"(mid\dle)"},
+                 {R"("")", ""}};
+    for (const auto& test : cases)
+        EXPECT_EQ(QuotableTabName(test.name), test.quotable) << test.name;
+}
+
 }  // namespace
 }  // namespace DarIdadod::Test
