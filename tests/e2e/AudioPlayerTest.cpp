@@ -5,6 +5,7 @@
 
 #include "CompanionFixture.h"
 
+#include "platform/TickCount.h"
 #include "support/PlayerProcesses.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,22 @@ TEST_F(AudioPlayerTest, StartedPlayerReportsAndTakesPresetsAndSongsOfATab)
     EXPECT_EQ(state.GetParam("playstate"), "play");
     EXPECT_EQ(state.GetParam("tabindex"), "0");
     EXPECT_TRUE(state.GetParam("syncpos"));
+
+    // The measured round trip goes out with every state, and a new session
+    // starts from nothing.
+    const auto sent = Platform::TickCount() - 5000;
+    ASSERT_TRUE(phone->SendText("{\"cmd\":\"pong\",\"param\":{\"pingid\":\"" + std::to_string(sent)
+                                + "\"},\"targetapp\":\"daridadod\"}"));
+    RemoteMessage delayed;
+    do {
+        delayed = ReadUntil(*phone, "state");
+    } while (!delayed.Command().empty() && delayed.GetParam("networkdelay") == "0");
+    EXPECT_GE(std::atoi(delayed.GetParam("networkdelay").value_or("0").c_str()), 5000) << delayed.Serialize();
+
+    phone->Close();
+    ASSERT_TRUE(companion.WaitForLineStartingWith("Phone disconnected", kLineLimit));
+    auto next = PairedPhone(PhoneIdentity{"phone-udid-2", "Other Phone", "ios", "1.6"});
+    EXPECT_EQ(ReadUntil(*next, "state").GetParam("networkdelay"), "0");
 }
 
 }  // namespace
