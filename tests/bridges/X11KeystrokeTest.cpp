@@ -1,11 +1,13 @@
 // Under a real X server (Xvfb): the foreground rule brings the stand-in
 // player's window forward and the keys synthesised with XTest reach it.
 
+#include "bridges/KivA2Controller.h"
 #include "bridges/PlayerKeys.h"
 #include "platform/Desktop.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WindowChannel.h"
 #include "support/ChildProcess.h"
+#include "support/EventLoop.h"
 #include "support/TempHome.h"
 #include "support/Waiting.h"
 
@@ -70,6 +72,25 @@ TEST_F(X11KeystrokeTest, ForegroundFollowsTheActivatedPlayer)
     ASSERT_FALSE(monitors.empty());
     EXPECT_GE(monitors[0].Width(), rect->right);
     EXPECT_TRUE(Platform::Desktop::BringProcessWindowToFront(static_cast<std::uint32_t>(video.Pid())));
+}
+
+TEST_F(X11KeystrokeTest, AudioTabCommandBringsThePlayerForwardEvenWhenItSendsNothing)
+{
+    EnsureEventLoop();
+    ChildProcess video;
+    ChildProcess audio;
+    const auto videoWindow = StartPlayer(video, "video64");
+    const auto audioWindow = StartPlayer(audio, "audio");
+    ASSERT_TRUE(BecomesForeground(audioWindow));
+    ASSERT_TRUE(BecomesForeground(videoWindow));
+
+    CKivA2Controller bridge(nullptr);
+    bridge.mobileConnected = 1;
+    // Paths without a tab: nothing to add, but the user still sees the player.
+    EXPECT_EQ(bridge.DoCommand("addtoplaylist", std::vector<std::string>{"/m/a.mp3"}, 0, std::string()), 0);
+    EXPECT_TRUE(WaitUntil([&] {
+        return Platform::Desktop::ForegroundProcessId() == static_cast<std::uint32_t>(audio.Pid());
+    })) << "the audio player was not brought forward";
 }
 
 TEST_F(X11KeystrokeTest, CtrlShortcutReachesThePlayerInOrder)
