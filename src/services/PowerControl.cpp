@@ -156,7 +156,7 @@ CPowerControl::CPowerControl(IPowerControlLink& link, Clock clock, Performer per
 
 CPowerControl::~CPowerControl()
 {
-    StopTimerChecks(0ms);
+    Stop(0ms);
     checkThread_.JoinAll();
 }
 
@@ -279,7 +279,7 @@ void CPowerControl::CheckTimer()
         RunAction(type, TimerMessage(fired.kind, "execute"));
 }
 
-bool CPowerControl::StartTimerChecks()
+bool CPowerControl::Start()
 {
     {
         std::lock_guard lock(checkLock_);
@@ -295,13 +295,14 @@ bool CPowerControl::StartTimerChecks()
     return checkThread_.Spawn([this] { TimerCheckLoop(); });
 }
 
-void CPowerControl::StopTimerChecks(std::chrono::milliseconds limit)
+void CPowerControl::Stop(std::chrono::milliseconds limit)
 {
     {
         std::lock_guard lock(checkLock_);
         stopChecks_ = true;
     }
     checkWake_.notify_all();
+    window_.Hide(CPowerOptionWndModel::Outcome::Cancelled);
     checkThread_.WaitUntilIdle(limit);
 }
 

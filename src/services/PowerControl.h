@@ -55,9 +55,11 @@ public:
     bool HandleRequest(const RemoteMessage& request);
 
     // Starts the thread that checks the timer about once a second.
-    bool StartTimerChecks();
-    // Ends it, waiting at most `limit`; the destructor awaits it in any case.
-    void StopTimerChecks(std::chrono::milliseconds limit);
+    bool Start();
+    // Ends that thread, waiting at most `limit` (the destructor awaits it in
+    // any case), and withdraws a visible prompt: no countdown may switch the
+    // PC off after the companion has stopped. A timer stays set.
+    void Stop(std::chrono::milliseconds limit);
     // One check: fires the timer when it is due.
     void CheckTimer();
 

@@ -6,6 +6,8 @@
 // path by which the rest of the system sends messages and files to the phone.
 
 #include "platform/ThreadGroup.h"
+#include "services/PowerControl.h"
+#include "services/PowerControlLink.h"
 #include "session/DarIdadodHost.h"
 #include "session/DarIdadodHostHandler.h"
 #include "storage/SettingsDatabase.h"
@@ -62,7 +64,9 @@ inline constexpr const char* kProtocolVersion = "1.6";
 // the mean with the stored value once there is one.
 int UpdateRoundTripTime(int stored, int sample);
 
-class CDarIdadodController final : public CDarIdadodHostHandler, public View::IAuthCodeWndHandler {
+class CDarIdadodController final : public CDarIdadodHostHandler,
+                                   public View::IAuthCodeWndHandler,
+                                   public IPowerControlLink {
 public:
     explicit CDarIdadodController(std::string pcUdid);
     ~CDarIdadodController() override;
@@ -89,7 +93,7 @@ public:
     // Ends the current session politely: a final "disconnect", then the
     // connection is closed unless the phone closes within 300 ms.
     void Disconnect();
-    void SendToMobile(std::string_view json);
+    void SendToMobile(std::string_view json) override;
     void SendFileToMobile(std::string_view header, std::string_view path, std::string_view binid, bool deleteAfter,
                           std::string_view targetapp);
 
@@ -103,6 +107,9 @@ public:
     void HideAuthWindow(int closeCode);
     bool IsAuthWindowVisible() const;
     std::optional<std::string> CurrentAuthCode() const;
+
+    // The power prompt of the phone's power requests, its behaviour without drawing.
+    View::CPowerOptionWndModel& PowerWindow() { return power_.PowerWindow(); }
 
     // Settings operations (run on the main thread by the settings views).
     SettingsRecord Settings() const;
@@ -129,6 +136,10 @@ public:
     void OnAuthCodeExpired(View::CAuthCodeWndModel* window) override;
     void OnAuthCodeCancel(View::CAuthCodeWndModel* window) override;
 
+    // IPowerControlLink
+    bool DisconnectAfter(std::string_view lastMessage) override;
+    void DropRelayConnection() override;
+
     // The login procedures, run inside OnConnect on the host's thread.
     bool HandleLogin(SOCKET socket, bool& disconnected, bool& guestLeft, const RemoteMessage& login,
                      CDarIdadodHost* host);
@@ -153,6 +164,9 @@ private:
 
     void HandlePing(const RemoteMessage& message);
     void HandlePong(const RemoteMessage& message);
+    // The final "disconnect" after `lastMessages`, then the wait-and-close
+    // thread; false without a session.
+    bool EndSessionPolitely(std::vector<std::string> lastMessages);
     void SendStartPings();
     void PostToObservers(int message);
     void UnregisterAllObservers();
@@ -201,6 +215,9 @@ private:
 
     // Short-lived threads: the wait-and-close after "disconnect".
     Platform::ThreadGroup shortThreads_;
+
+    // Last, so that its timer thread ends before anything it calls goes away.
+    CPowerControl power_{*this};
 };
 
 }  // namespace DarIdadod::Controller

@@ -304,12 +304,24 @@ TEST_F(PowerControlTest, CountdownEndAndPhoneExecuteRacingRunTheActionOnce)
 
 TEST_F(PowerControlTest, TimerIsCheckedAboutOnceASecondOnItsOwnThread)
 {
-    ASSERT_TRUE(power.StartTimerChecks());
+    ASSERT_TRUE(power.Start());
     Request("exetimer", R"("action":"poweroff","seconds":"30")");
     now += 30;
     EXPECT_TRUE(DarIdadod::Test::WaitUntil([&] { return power.PendingAction() == Prompt::kPowerOff; }));
-    power.StopTimerChecks(std::chrono::milliseconds(500));
-    ASSERT_TRUE(power.StartTimerChecks()) << "the controller starts it again after a stop";
+    power.Stop(std::chrono::milliseconds(500));
+    ASSERT_TRUE(power.Start()) << "the controller starts it again after a stop";
+}
+
+TEST_F(PowerControlTest, StopWithdrawsTheVisiblePromptButKeepsTheTimer)
+{
+    Request("exetimer", R"("action":"sleep","seconds":"60")");
+    Request("poweroff", "");
+    power.Stop(std::chrono::milliseconds(500));
+    EXPECT_FALSE(power.PowerWindow().IsVisible());
+    Tick(40);
+    EndSession();
+    EXPECT_EQ(link.TakeEvents().size(), 1u) << "only the timer's reply: no countdown after the stop";
+    EXPECT_EQ(power.TimerKind(), CPowerControl::kTimerSleep);
 }
 
 TEST_F(PowerControlTest, OtherCommandsAreNotPowerRequests)
