@@ -18,86 +18,53 @@ namespace {
 
 constexpr auto kTimerCheckPeriod = 1s;
 
-// The prompt's types double as the kinds of the action that waits for the
-// end of the session.
-int PromptTypeOf(std::string_view command)
-{
-    if (command == "poweroff")
-        return CPowerOptionWndModel::kPowerOff;
-    if (command == "reboot")
-        return CPowerOptionWndModel::kReboot;
-    if (command == "sleep")
-        return CPowerOptionWndModel::kSleep;
-    return 0;
-}
+// One row per action: its prompt type (which is also the kind of the action
+// waiting for the end of the session), its timer kind, its name in messages
+// and what the power layer does for it.
+struct PowerActionKinds {
+    int promptType;
+    int timerKind;
+    std::string_view name;
+    Platform::Power::Action action;
+};
 
-std::string_view PromptActionName(int type)
+constexpr PowerActionKinds kPowerActions[] = {
+    {CPowerOptionWndModel::kPowerOff, CPowerControl::kTimerPowerOff, "poweroff", Platform::Power::Action::PowerOff},
+    {CPowerOptionWndModel::kReboot, CPowerControl::kTimerReboot, "reboot", Platform::Power::Action::Reboot},
+    {CPowerOptionWndModel::kSleep, CPowerControl::kTimerSleep, "sleep", Platform::Power::Action::Sleep},
+};
+
+template <typename Matches>
+const PowerActionKinds* FindAction(Matches matches)
 {
-    switch (type) {
-    case CPowerOptionWndModel::kPowerOff:
-        return "poweroff";
-    case CPowerOptionWndModel::kReboot:
-        return "reboot";
-    case CPowerOptionWndModel::kSleep:
-        return "sleep";
-    default:
-        return {};
+    for (const PowerActionKinds& kinds : kPowerActions) {
+        if (matches(kinds))
+            return &kinds;
     }
+    return nullptr;
 }
 
-int TimerKindOf(std::string_view action)
+const PowerActionKinds* ActionNamed(std::string_view name)
 {
-    if (action == "poweroff")
-        return CPowerControl::kTimerPowerOff;
-    if (action == "sleep")
-        return CPowerControl::kTimerSleep;
-    if (action == "reboot")
-        return CPowerControl::kTimerReboot;
-    return CPowerControl::kTimerNone;
+    return FindAction([&](const PowerActionKinds& kinds) { return kinds.name == name; });
+}
+
+const PowerActionKinds* ActionOfPromptType(int type)
+{
+    return FindAction([&](const PowerActionKinds& kinds) { return kinds.promptType == type; });
+}
+
+const PowerActionKinds* ActionOfTimerKind(int kind)
+{
+    return FindAction([&](const PowerActionKinds& kinds) { return kinds.timerKind == kind; });
 }
 
 std::string_view TimerActionName(int kind)
 {
-    switch (kind) {
-    case CPowerControl::kTimerNone:
+    if (kind == CPowerControl::kTimerNone)
         return "none";
-    case CPowerControl::kTimerPowerOff:
-        return "poweroff";
-    case CPowerControl::kTimerSleep:
-        return "sleep";
-    case CPowerControl::kTimerReboot:
-        return "reboot";
-    default:
-        return "unknown";
-    }
-}
-
-int PromptTypeOfTimer(int kind)
-{
-    switch (kind) {
-    case CPowerControl::kTimerPowerOff:
-        return CPowerOptionWndModel::kPowerOff;
-    case CPowerControl::kTimerSleep:
-        return CPowerOptionWndModel::kSleep;
-    case CPowerControl::kTimerReboot:
-        return CPowerOptionWndModel::kReboot;
-    default:
-        return 0;
-    }
-}
-
-std::optional<Platform::Power::Action> PowerActionOf(int type)
-{
-    switch (type) {
-    case CPowerOptionWndModel::kPowerOff:
-        return Platform::Power::Action::PowerOff;
-    case CPowerOptionWndModel::kReboot:
-        return Platform::Power::Action::Reboot;
-    case CPowerOptionWndModel::kSleep:
-        return Platform::Power::Action::Sleep;
-    default:
-        return std::nullopt;
-    }
+    const PowerActionKinds* kinds = ActionOfTimerKind(kind);
+    return kinds ? kinds->name : "unknown";
 }
 
 // "seconds" read the way phones have always had it read (leading blanks, a
@@ -132,7 +99,8 @@ RemoteMessage PcMessage(std::string_view command)
 
 std::string PromptMessage(int type, std::string_view state, std::optional<int> count = std::nullopt)
 {
-    RemoteMessage message = PcMessage(PromptActionName(type));
+    const PowerActionKinds* kinds = ActionOfPromptType(type);
+    RemoteMessage message = PcMessage(kinds ? kinds->name : std::string_view());
     message.SetParam("state", state);
     if (count)
         message.SetParam("count", std::to_string(*count));
@@ -171,10 +139,10 @@ bool CPowerControl::HandleRequest(const RemoteMessage& request)
         HandleTimerRequest(request);
         return true;
     }
-    const int type = PromptTypeOf(request.Command());
-    if (type == 0)
+    const PowerActionKinds* kinds = ActionNamed(request.Command());
+    if (!kinds)
         return false;
-    HandlePromptRequest(type, request);
+    HandlePromptRequest(kinds->promptType, request);
     return true;
 }
 
@@ -200,9 +168,9 @@ void CPowerControl::HandleTimerRequest(const RemoteMessage& request)
     const auto action = GivenParam(request, "action");
     if (!action)
         return;
-    if (const int kind = TimerKindOf(*action); kind != kTimerNone) {
+    if (const PowerActionKinds* kinds = ActionNamed(*action)) {
         if (const auto seconds = ReadTimerSeconds(GivenParam(request, "seconds").value_or("")))
-            SetTimer(kind, *seconds);
+            SetTimer(kinds->timerKind, *seconds);
     } else if (*action == "cancel") {
         CancelTimer();
     } else if (*action == "state") {
@@ -275,8 +243,8 @@ void CPowerControl::CheckTimer()
         fired = timer_;
         timer_ = {};
     }
-    if (const int type = PromptTypeOfTimer(fired.kind))
-        RunAction(type, TimerMessage(fired.kind, "execute"));
+    if (const PowerActionKinds* kinds = ActionOfTimerKind(fired.kind))
+        RunAction(kinds->promptType, TimerMessage(fired.kind, "execute"));
 }
 
 bool CPowerControl::Start()
@@ -366,11 +334,11 @@ void CPowerControl::OnSessionEnded()
 
 void CPowerControl::CarryOutPending()
 {
-    const auto action = PowerActionOf(pending_.exchange(0));
-    if (!action)
+    const PowerActionKinds* kinds = ActionOfPromptType(pending_.exchange(0));
+    if (!kinds)
         return;
     link_.DropRelayConnection();
-    perform_(*action);
+    perform_(kinds->action);
 }
 
 }  // namespace DarIdadod::Controller
