@@ -180,12 +180,16 @@ void CPowerControl::HandleTimerRequest(const RemoteMessage& request)
 
 void CPowerControl::SetTimer(int kind, int seconds)
 {
+    std::string reply;
     {
-        // A timer already set is replaced without a cancel message.
+        // A timer already set is replaced without a cancel message. The
+        // reply is taken at the same instant, so it reports the full seconds.
         std::lock_guard lock(timerLock_);
-        timer_ = {kind, seconds, clock_() + seconds};
+        const std::int64_t now = clock_();
+        timer_ = {kind, seconds, now + seconds};
+        reply = TimerStateMessageLocked(now);
     }
-    SendTimerState();
+    link_.SendToMobile(reply);
 }
 
 void CPowerControl::CancelTimer()
@@ -202,18 +206,22 @@ void CPowerControl::CancelTimer()
 
 void CPowerControl::SendTimerState()
 {
-    link_.SendToMobile(TimerStateMessage());
+    std::string state;
+    {
+        std::lock_guard lock(timerLock_);
+        state = TimerStateMessageLocked(clock_());
+    }
+    link_.SendToMobile(state);
 }
 
-std::string CPowerControl::TimerStateMessage() const
+std::string CPowerControl::TimerStateMessageLocked(std::int64_t now) const
 {
     RemoteMessage message = PcMessage("exetimer");
-    std::lock_guard lock(timerLock_);
     message.SetParam("action", TimerActionName(timer_.kind));
     if (timer_.due != 0) {
         message.SetParam("state", "run");
         // A timer whose check is a moment late is due, not overdue.
-        message.SetParam("count", std::to_string(std::max<std::int64_t>(0, timer_.due - clock_())));
+        message.SetParam("count", std::to_string(std::max<std::int64_t>(0, timer_.due - now)));
         message.SetParam("seconds", std::to_string(timer_.seconds));
     }
     return message.Serialize();

@@ -92,7 +92,8 @@ private:
     void SetTimer(int kind, int seconds);
     void CancelTimer();
     void SendTimerState();
-    std::string TimerStateMessage() const;
+    // The state as of `now`, for the timer as it is under timerLock_.
+    std::string TimerStateMessageLocked(std::int64_t now) const;
 
     void ExecutePrompt();
     // Makes `type` the waiting action and ends the session after
