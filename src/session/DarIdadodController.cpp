@@ -56,6 +56,7 @@ CDarIdadodController::~CDarIdadodController()
     Stop();
     UnregisterAllObservers();
     authCodeWindow_.SetListener({});
+    fileSearch_.Join();
     // The hosts join their threads before the members they use go away.
     localHost_.reset();
     finder_.reset();
@@ -126,6 +127,7 @@ void CDarIdadodController::Stop()
 {
     stopping_ = true;
     state_ = SessionState::Stopped;
+    fileSearch_.Stop(kShortThreadsStopWait);
     shortThreads_.WaitUntilIdle(kShortThreadsStopWait);
     if (finder_)
         finder_->Stop();
@@ -228,7 +230,7 @@ void CDarIdadodController::OnSessionEnded(CDarIdadodHost* host)
     Platform::DiagnosticLine("session", "session ended");
 }
 
-void CDarIdadodController::OnMessage(std::uint8_t type, const std::string& payload, CDarIdadodHost*)
+void CDarIdadodController::OnMessage(std::uint8_t type, const std::string& payload, CDarIdadodHost* host)
 {
     RemoteMessage message;
     if (type != 1 || !message.Parse(payload))
@@ -238,8 +240,14 @@ void CDarIdadodController::OnMessage(std::uint8_t type, const std::string& paylo
         HandlePing(message);
     else if (command == "pong")
         HandlePong(message);
-    // Navigation, search, input, the players and power are routed here by
-    // their own subsystems; until they exist their commands are dropped.
+    else if (command == "navi")
+        HandleNavi(message, host);
+    else if (command == "search")
+        fileSearch_.HandleSearch(message);
+    else if (command == "searchcancel")
+        fileSearch_.HandleSearchCancel(message);
+    // Input, the players and power are routed here by their own
+    // subsystems; until they exist their commands are dropped.
 }
 
 void CDarIdadodController::HandlePing(const RemoteMessage& message)

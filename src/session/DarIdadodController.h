@@ -6,6 +6,8 @@
 // path by which the rest of the system sends messages and files to the phone.
 
 #include "platform/ThreadGroup.h"
+#include "services/FileNavigator.h"
+#include "services/FileSearch.h"
 #include "session/DarIdadodHost.h"
 #include "session/DarIdadodHostHandler.h"
 #include "storage/SettingsDatabase.h"
@@ -62,7 +64,8 @@ inline constexpr const char* kProtocolVersion = "1.6";
 // the mean with the stored value once there is one.
 int UpdateRoundTripTime(int stored, int sample);
 
-class CDarIdadodController final : public CDarIdadodHostHandler, public View::IAuthCodeWndHandler {
+class CDarIdadodController final : public CDarIdadodHostHandler, public View::IAuthCodeWndHandler,
+                                   public IFileServiceHost {
 public:
     explicit CDarIdadodController(std::string pcUdid);
     ~CDarIdadodController() override;
@@ -129,6 +132,13 @@ public:
     void OnAuthCodeExpired(View::CAuthCodeWndModel* window) override;
     void OnAuthCodeCancel(View::CAuthCodeWndModel* window) override;
 
+    // IFileServiceHost (with SendToMobile above), for navigation and search
+    FolderOption FolderOptionFor(std::string_view targetapp) override;
+    bool ReadLastPath(std::string_view udid, std::string_view appName, std::string& root, std::string& rpath,
+                      bool& noRow) override;
+    bool SaveLastPath(std::string_view root, std::string_view rpath, std::string_view udid,
+                      std::string_view appName) override;
+
     // The login procedures, run inside OnConnect on the host's thread.
     bool HandleLogin(SOCKET socket, bool& disconnected, bool& guestLeft, const RemoteMessage& login,
                      CDarIdadodHost* host);
@@ -151,6 +161,8 @@ private:
     void ReplaceMissingDefaultFolders();
     bool SaveSettingsLocked();
 
+    // "navi": the listing goes back to the session that asked.
+    void HandleNavi(const RemoteMessage& message, CDarIdadodHost* host);
     void HandlePing(const RemoteMessage& message);
     void HandlePong(const RemoteMessage& message);
     void SendStartPings();
@@ -201,6 +213,11 @@ private:
 
     // Short-lived threads: the wait-and-close after "disconnect".
     Platform::ThreadGroup shortThreads_;
+
+    // Folder navigation and file search; the search thread is cancelled in
+    // Stop and joined before the hosts go away.
+    CFileNavigator fileNavigator_{*this};
+    CFileSearch fileSearch_{*this, fileNavigator_};
 };
 
 }  // namespace DarIdadod::Controller
