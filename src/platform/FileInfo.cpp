@@ -14,9 +14,12 @@ namespace {
 // the common case costs no second system call.
 bool MayRead(int folderFd, const char* name, const struct stat& info)
 {
+    // The companion never changes its identity, so one look at it will do.
+    static const uid_t user = ::geteuid();
+    static const gid_t group = ::getegid();
     const mode_t mode = info.st_mode;
-    if (::geteuid() == 0 || (mode & S_IROTH) || (info.st_uid == ::geteuid() && (mode & S_IRUSR))
-        || (info.st_gid == ::getegid() && (mode & S_IRGRP)))
+    if (user == 0 || (mode & S_IROTH) || (info.st_uid == user && (mode & S_IRUSR))
+        || (info.st_gid == group && (mode & S_IRGRP)))
         return true;
     return ::faccessat(folderFd, name, R_OK, AT_EACCESS) == 0;
 }

@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/FolderReader.h"
 #include "platform/Volumes.h"
+#include "services/ListingJson.h"
 #include "services/WireNames.h"
 #include "session/Frame.h"
 
@@ -76,14 +77,16 @@ std::size_t JsonEntrySize(const TextMap& entry)
     return size;
 }
 
-TextMap Entry(std::string_view name, std::string_view size, std::string_view type, std::string_view root,
-              std::string_view rpath)
+// Built member by member: an initializer list would copy every text once more.
+TextMap Entry(std::string name, std::string size, std::string_view type, std::string_view root, std::string_view rpath)
 {
-    return {{"filename", std::string(name)},
-            {"filesize", std::string(size)},
-            {"filetype", std::string(type)},
-            {"root", std::string(root)},
-            {"rpath", std::string(rpath)}};
+    TextMap entry;
+    entry.emplace_hint(entry.end(), "filename", std::move(name));
+    entry.emplace_hint(entry.end(), "filesize", std::move(size));
+    entry.emplace_hint(entry.end(), "filetype", type);
+    entry.emplace_hint(entry.end(), "root", root);
+    entry.emplace_hint(entry.end(), "rpath", rpath);
+    return entry;
 }
 
 TextMap ParentEntry(std::string_view root, std::string_view rpath)
@@ -91,17 +94,38 @@ TextMap ParentEntry(std::string_view root, std::string_view rpath)
     return Entry("..", "0", "dots", root, NameToWire(rpath));
 }
 
-TextMap ItemEntry(std::string_view root, const std::string& fullPath, std::size_t baseLength, std::string_view name,
-                  std::string_view type, std::uint64_t size)
-{
-    TextMap entry = Entry(NameToWire(name), std::to_string(size), type, root, NameToWire(fullPath.substr(baseLength)));
-    entry.emplace("ppath", NameToWire(fullPath));
-    return entry;
-}
+// The items of one folder as entry objects. The wire form of the folder's
+// path is made once: the mapping of WireNames.h works name by name, so the
+// wire form of a path is the wire forms of its parts joined.
+class ItemEntries {
+public:
+    ItemEntries(std::string_view root, const std::string& folderPath, std::size_t baseLength)
+        : root_(root), wireFolder_(NameToWire(folderPath)),
+          wireBaseLength_(NameToWire(std::string_view(folderPath).substr(0, baseLength)).size())
+    {
+        if (!wireFolder_.ends_with('/'))
+            wireFolder_ += '/';
+    }
+
+    TextMap Make(std::string_view name, std::string_view type, std::uint64_t size) const
+    {
+        std::string wireName = NameToWire(name);
+        std::string ppath = wireFolder_ + wireName;
+        TextMap entry =
+            Entry(std::move(wireName), std::to_string(size), type, root_, std::string_view(ppath).substr(wireBaseLength_));
+        entry.emplace("ppath", std::move(ppath));
+        return entry;
+    }
+
+private:
+    std::string_view root_;
+    std::string wireFolder_;
+    std::size_t wireBaseLength_;
+};
 
 TextMap VirtualFolderEntry(std::string_view token, std::string_view name)
 {
-    TextMap entry = Entry(name, "0", "folder", token, kVirtualRpath);
+    TextMap entry = Entry(std::string(name), "0", "folder", token, kVirtualRpath);
     entry.emplace("ppath", std::string(token));
     return entry;
 }
@@ -168,6 +192,7 @@ ListResult CFileNavigator::ListFolder(std::string_view root, std::string_view rp
         return ListResult::Failed;
 
     const std::string prefix = fullPath.ends_with('/') ? fullPath : fullPath + "/";
+    const ItemEntries items(root, fullPath, baseLength);
     const bool foldersApart = options.foldersApart && folders;
     std::string folded;
     std::size_t bytes = 0;
@@ -188,15 +213,14 @@ ListResult CFileNavigator::ListFolder(std::string_view root, std::string_view rp
             type = info->kind == Platform::FileKind::Folder ? EntryType::Folder : EntryType::File;
         }
 
-        const std::string itemPath = prefix + std::string(name);
         if (type == EntryType::Folder) {
             // A search never follows a link to a folder, so it cannot run in circles.
             if (foldersApart) {
                 if (!isLink)
-                    folders->push_back(itemPath.substr(baseLength));
+                    folders->push_back((prefix + std::string(name)).substr(baseLength));
                 continue;
             }
-            entries.push_back(ItemEntry(root, itemPath, baseLength, name, "folder", 0));
+            entries.push_back(items.Make(name, "folder", 0));
         } else {
             if (!options.foldedWord.empty()) {
                 Platform::FoldCaseInto(name, folded);
@@ -210,7 +234,7 @@ ListResult CFileNavigator::ListFolder(std::string_view root, std::string_view rp
             // Gone since the folder was read, or replaced by something else.
             if (!info->readable || info->kind != Platform::FileKind::File)
                 continue;
-            entries.push_back(ItemEntry(root, itemPath, baseLength, name, "file", info->size));
+            entries.push_back(items.Make(name, "file", info->size));
         }
 
         bytes += JsonEntrySize(entries.back());
@@ -324,10 +348,7 @@ std::string CFileNavigator::HandleNavi(const RemoteMessage& request, const std::
         return {};
 
     const TypeFilter filter = TypeFilterFromName(type);
-    RemoteMessage reply;
-    reply.SetCommand("navi");
-    reply.SetField("targetapp", *targetapp);
-    reply.SetParam("type", filter == TypeFilter::All ? std::string("all") : type);
+    const std::string typeName = filter == TypeFilter::All ? std::string("all") : type;
 
     RecordList files;
     std::string naviroot = location->root;
@@ -353,17 +374,24 @@ std::string CFileNavigator::HandleNavi(const RemoteMessage& request, const std::
         break;
     }
     if (!listed) {
+        RemoteMessage reply;
+        reply.SetCommand("navi");
+        reply.SetField("targetapp", *targetapp);
+        reply.SetParam("type", typeName);
         reply.SetParam("totalcount", "-1");
         return reply.Serialize();
     }
 
-    reply.SetParam("naviroot", naviroot);
-    reply.SetParam("navirpath", navirpath);
-    reply.SetParam("totalcount", std::to_string(files.size()));
-    reply.SetParam("searchable", searchable ? "y" : "n");
-    reply.SetParamRecordList("files", files);
     host_.SaveLastPath(location->root, NameToWire(location->rpath), udid, *targetapp);
-    return reply.Serialize();
+    return SerializeListing({"navi",
+                             {{"targetapp", *targetapp}},
+                             {{"naviroot", naviroot},
+                              {"navirpath", navirpath},
+                              {"searchable", searchable ? "y" : "n"},
+                              {"totalcount", std::to_string(files.size())},
+                              {"type", typeName}},
+                             "files",
+                             &files});
 }
 
 }  // namespace DarIdadod::Controller

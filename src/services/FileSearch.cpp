@@ -2,6 +2,7 @@
 
 #include "platform/CaseFolding.h"
 #include "platform/FolderReader.h"
+#include "services/ListingJson.h"
 #include "services/WireNames.h"
 #include "session/Frame.h"
 
@@ -181,14 +182,12 @@ void CFileSearch::SearchTree(const Job& job)
 
 void CFileSearch::SendMatches(const Job& job, const RecordList& files)
 {
-    RemoteMessage message;
-    message.SetCommand("search");
-    message.SetField("targetapp", job.targetapp);
-    message.SetParam("searchid", job.searchid);
-    message.SetParam("totalcount", std::to_string(files.size()));
-    message.SetParam("moredata", "y");
-    message.SetParamRecordList("files", files);
-    host_.SendToMobile(message.Serialize());
+    host_.SendToMobile(SerializeListing(
+        {"search",
+         {{"targetapp", job.targetapp}},
+         {{"moredata", "y"}, {"searchid", job.searchid}, {"totalcount", std::to_string(files.size())}},
+         "files",
+         &files}));
 }
 
 void CFileSearch::SendClosing(std::string_view targetapp, std::string_view searchid)
