@@ -69,29 +69,17 @@ std::size_t JsonTextSize(std::string_view text)
     return size;
 }
 
-std::size_t JsonEntrySize(const TextMap& entry)
+std::size_t JsonEntrySize(const _FileEntry& entry)
 {
-    std::size_t size = 2;
-    for (const auto& [name, value] : entry)
-        size += JsonTextSize(name) + 1 + JsonTextSize(value) + 1;
-    return size;
+    // Six members of the object: names, quotes, colons, commas and braces.
+    constexpr std::size_t kFraming = 70;
+    return kFraming + JsonTextSize(entry.filename) + JsonTextSize(entry.filesize) + JsonTextSize(entry.filetype)
+           + JsonTextSize(entry.ppath) + JsonTextSize(entry.root) + JsonTextSize(entry.rpath);
 }
 
-// Built member by member: an initializer list would copy every text once more.
-TextMap Entry(std::string name, std::string size, std::string_view type, std::string_view root, std::string_view rpath)
+_FileEntry ParentEntry(std::string_view root, std::string_view rpath)
 {
-    TextMap entry;
-    entry.emplace_hint(entry.end(), "filename", std::move(name));
-    entry.emplace_hint(entry.end(), "filesize", std::move(size));
-    entry.emplace_hint(entry.end(), "filetype", type);
-    entry.emplace_hint(entry.end(), "root", root);
-    entry.emplace_hint(entry.end(), "rpath", rpath);
-    return entry;
-}
-
-TextMap ParentEntry(std::string_view root, std::string_view rpath)
-{
-    return Entry("..", "0", "dots", root, NameToWire(rpath));
+    return {"..", "0", "dots", {}, std::string(root), NameToWire(rpath)};
 }
 
 // The items of one folder as entry objects. The wire form of the folder's
@@ -107,13 +95,11 @@ public:
             wireFolder_ += '/';
     }
 
-    TextMap Make(std::string_view name, std::string_view type, std::uint64_t size) const
+    _FileEntry Make(std::string_view name, std::string_view type, std::uint64_t size) const
     {
-        std::string wireName = NameToWire(name);
-        std::string ppath = wireFolder_ + wireName;
-        TextMap entry =
-            Entry(std::move(wireName), std::to_string(size), type, root_, std::string_view(ppath).substr(wireBaseLength_));
-        entry.emplace("ppath", std::move(ppath));
+        _FileEntry entry{NameToWire(name), std::to_string(size), std::string(type), {}, std::string(root_), {}};
+        entry.ppath = wireFolder_ + entry.filename;
+        entry.rpath = entry.ppath.substr(wireBaseLength_);
         return entry;
     }
 
@@ -123,19 +109,15 @@ private:
     std::size_t wireBaseLength_;
 };
 
-TextMap VirtualFolderEntry(std::string_view token, std::string_view name)
+_FileEntry VirtualFolderEntry(std::string_view token, std::string_view name)
 {
-    TextMap entry = Entry(std::string(name), "0", "folder", token, kVirtualRpath);
-    entry.emplace("ppath", std::string(token));
-    return entry;
+    return {std::string(name), "0", "folder", std::string(token), std::string(token), std::string(kVirtualRpath)};
 }
 
-TextMap VolumeEntry(const std::string& mountPoint)
+_FileEntry VolumeEntry(const std::string& mountPoint)
 {
     const std::string path = NameToWire(mountPoint);
-    TextMap entry = Entry(path, "0", "drive", kRootDrive, path);
-    entry.emplace("ppath", path);
-    return entry;
+    return {path, "0", "drive", path, std::string(kRootDrive), path};
 }
 
 }  // namespace
@@ -157,7 +139,7 @@ PathKind CFileNavigator::ResolvePath(std::string_view root, std::string_view rpa
     return PathKind::Folder;
 }
 
-std::optional<TextMap> CFileNavigator::MakeParentEntry(std::string_view root, std::string_view rpath)
+std::optional<_FileEntry> CFileNavigator::MakeParentEntry(std::string_view root, std::string_view rpath)
 {
     if (root.empty() || root == kRootDefault)
         return ParentEntry(kRootTopLevel, kVirtualRpath);
@@ -180,7 +162,7 @@ std::optional<TextMap> CFileNavigator::MakeParentEntry(std::string_view root, st
 }
 
 ListResult CFileNavigator::ListFolder(std::string_view root, std::string_view rpath, const ListOptions& options,
-                                      RecordList& entries, std::vector<std::string>* folders)
+                                      FileEntryList& entries, std::vector<std::string>* folders)
 {
     std::string fullPath;
     if (ResolvePath(root, rpath, fullPath) != PathKind::Folder)
@@ -249,7 +231,7 @@ ListResult CFileNavigator::ListFolder(std::string_view root, std::string_view rp
     return reader.Failed() ? ListResult::Failed : ListResult::Complete;
 }
 
-bool CFileNavigator::AddVirtualFolder(RecordList& list, std::string_view token, std::string_view name,
+bool CFileNavigator::AddVirtualFolder(FileEntryList& list, std::string_view token, std::string_view name,
                                       bool onlyWhenPresent)
 {
     if (onlyWhenPresent && !Platform::IsFolder(roots_.BaseFolder(token).value_or("")))
@@ -258,9 +240,9 @@ bool CFileNavigator::AddVirtualFolder(RecordList& list, std::string_view token, 
     return true;
 }
 
-RecordList CFileNavigator::ListTopLevel()
+FileEntryList CFileNavigator::ListTopLevel()
 {
-    RecordList list;
+    FileEntryList list;
     for (const std::string& mountPoint : Platform::Volumes::MountPoints())
         list.push_back(VolumeEntry(mountPoint));
     AddVirtualFolder(list, kRootPublic, "Public", false);
@@ -272,9 +254,9 @@ RecordList CFileNavigator::ListTopLevel()
     return list;
 }
 
-RecordList CFileNavigator::ListPublic()
+FileEntryList CFileNavigator::ListPublic()
 {
-    RecordList list{*MakeParentEntry(kRootPublic, kVirtualRpath)};
+    FileEntryList list{*MakeParentEntry(kRootPublic, kVirtualRpath)};
     AddVirtualFolder(list, "$(publicvideo)", "PublicVideo", false);
     AddVirtualFolder(list, "$(publicmusic)", "PublicMusic", false);
     AddVirtualFolder(list, "$(publicdesktop)", "PublicDesktop", false);
@@ -306,7 +288,7 @@ std::optional<CFileNavigator::Location> CFileNavigator::DefaultLocation(std::str
 }
 
 bool CFileNavigator::ListRealFolder(Location& location, std::string_view targetapp, TypeFilter filter,
-                                    RecordList& files)
+                                    FileEntryList& files)
 {
     std::string fullPath;
     ResolvePath(location.root, location.rpath, fullPath);
@@ -350,7 +332,7 @@ std::string CFileNavigator::HandleNavi(const RemoteMessage& request, const std::
     const TypeFilter filter = TypeFilterFromName(type);
     const std::string typeName = filter == TypeFilter::All ? std::string("all") : type;
 
-    RecordList files;
+    FileEntryList files;
     std::string naviroot = location->root;
     std::string navirpath(kVirtualRpath);
     std::string fullPath;

@@ -6,6 +6,7 @@
 // system bytes; they become wire text (WireNames.h) only in entry objects and
 // replies.
 
+#include "services/FileEntry.h"
 #include "services/FileServiceHost.h"
 #include "services/RootFolders.h"
 #include "services/TypeFilter.h"
@@ -42,7 +43,7 @@ struct ListOptions {
     // Entries whose JSON would exceed this many bytes go to `flush` (which
     // empties them); without `flush` the listing ends there. 0: no limit.
     std::size_t byteBudget = 0;
-    std::function<void(RecordList&)> flush;
+    std::function<void(FileEntryList&)> flush;
     // Asked after the folder was opened and before it is read; false refuses it (Failed).
     std::function<bool(const Platform::FolderReader&)> admitFolder;
 };
@@ -61,18 +62,18 @@ public:
     PathKind ResolvePath(std::string_view root, std::string_view rpath, std::string& fullPath);
 
     // The ".." entry that leads up from (root, rpath); none for "$(root)".
-    std::optional<TextMap> MakeParentEntry(std::string_view root, std::string_view rpath);
+    std::optional<_FileEntry> MakeParentEntry(std::string_view root, std::string_view rpath);
 
     // The visible items of (root, rpath): files (filtered) and folders, in
     // the file system's order, appended to `entries` (folders to `folders`
     // as rpaths when options.foldersApart is set and `folders` is given).
     ListResult ListFolder(std::string_view root, std::string_view rpath, const ListOptions& options,
-                          RecordList& entries, std::vector<std::string>* folders = nullptr);
+                          FileEntryList& entries, std::vector<std::string>* folders = nullptr);
 
     // The top level: the local volumes, then the user's folders.
-    RecordList ListTopLevel();
+    FileEntryList ListTopLevel();
     // The public list: the way back up, then the public folders.
-    RecordList ListPublic();
+    FileEntryList ListPublic();
 
 private:
     struct Location {
@@ -82,8 +83,8 @@ private:
 
     std::optional<Location> DefaultLocation(std::string_view targetapp, const std::string& udid);
     // Lists a real folder into the reply; false when it is an error.
-    bool ListRealFolder(Location& location, std::string_view targetapp, TypeFilter filter, RecordList& files);
-    bool AddVirtualFolder(RecordList& list, std::string_view token, std::string_view name, bool onlyWhenPresent);
+    bool ListRealFolder(Location& location, std::string_view targetapp, TypeFilter filter, FileEntryList& files);
+    bool AddVirtualFolder(FileEntryList& list, std::string_view token, std::string_view name, bool onlyWhenPresent);
 
     IFileServiceHost& host_;
     CRootFolders roots_;

@@ -152,12 +152,12 @@ void CFileSearch::SearchTree(const Job& job)
     options.foldedWord = job.foldedWord;
     options.foldersApart = true;
     options.byteBudget = kMatchesByteBudget;
-    options.flush = [&](RecordList& files) { SendMatches(job, files); };
+    options.flush = [&](FileEntryList& files) { SendMatches(job, files); };
     options.admitFolder = [&](const Platform::FolderReader& reader) { return admission.Admit(reader); };
 
     std::vector<Level> levels;
     const auto searchFolder = [&](const std::string& rpath) {
-        RecordList files;
+        FileEntryList files;
         Level level;
         const ListResult result = navigator_.ListFolder(job.root, rpath, options, files, &level.folders);
         if (result != ListResult::Complete)
@@ -180,7 +180,7 @@ void CFileSearch::SearchTree(const Job& job)
     }
 }
 
-void CFileSearch::SendMatches(const Job& job, const RecordList& files)
+void CFileSearch::SendMatches(const Job& job, const FileEntryList& files)
 {
     host_.SendToMobile(SerializeListing(
         {"search",

@@ -53,7 +53,7 @@ private:
 
     void Run(const Job& job);
     void SearchTree(const Job& job);
-    void SendMatches(const Job& job, const RecordList& files);
+    void SendMatches(const Job& job, const FileEntryList& files);
     void SendClosing(std::string_view targetapp, std::string_view searchid);
     void SendCancelled(const Job& job);
 

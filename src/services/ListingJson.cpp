@@ -6,12 +6,24 @@ namespace DarIdadod::Controller {
 
 namespace {
 
-// The escapes of the JSON writer the rest of the companion uses.
+bool NeedsEscape(char c)
+{
+    return static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\';
+}
+
+// The escapes of the JSON writer the rest of the companion uses. Runs of
+// plain bytes (nearly all of them) are copied in one go.
 void AppendQuoted(std::string& out, std::string_view text)
 {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
-    for (const char c : text) {
+    std::size_t plain = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (!NeedsEscape(c))
+            continue;
+        out.append(text.substr(plain, at - plain));
+        plain = at + 1;
         switch (c) {
         case '"':
             out += "\\\"";
@@ -35,15 +47,12 @@ void AppendQuoted(std::string& out, std::string_view text)
             out += "\\t";
             break;
         default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                out += "\\u00";
-                out += kHex[(c >> 4) & 0xF];
-                out += kHex[c & 0xF];
-            } else {
-                out += c;
-            }
+            out += "\\u00";
+            out += kHex[(c >> 4) & 0xF];
+            out += kHex[c & 0xF];
         }
     }
+    out.append(text.substr(plain));
     out += '"';
 }
 
@@ -54,40 +63,35 @@ std::string Quoted(std::string_view text)
     return out;
 }
 
-void AppendRecords(std::string& out, const RecordList& records)
+void AppendMember(std::string& out, std::string_view name, std::string_view value, bool first = false)
+{
+    if (!first)
+        out += ',';
+    AppendQuoted(out, name);
+    out += ':';
+    AppendQuoted(out, value);
+}
+
+// Members in ascending key order, as the message writer sorts them.
+void AppendEntries(std::string& out, const FileEntryList& entries)
 {
     out += '[';
-    bool firstRecord = true;
-    for (const TextMap& record : records) {
-        if (record.empty())
-            continue;
-        if (!firstRecord)
+    bool first = true;
+    for (const _FileEntry& entry : entries) {
+        if (!first)
             out += ',';
-        firstRecord = false;
+        first = false;
         out += '{';
-        bool firstMember = true;
-        for (const auto& [name, value] : record) {
-            if (!firstMember)
-                out += ',';
-            firstMember = false;
-            AppendQuoted(out, name);
-            out += ':';
-            AppendQuoted(out, value);
-        }
+        AppendMember(out, "filename", entry.filename, true);
+        AppendMember(out, "filesize", entry.filesize);
+        AppendMember(out, "filetype", entry.filetype);
+        if (!entry.ppath.empty())
+            AppendMember(out, "ppath", entry.ppath);
+        AppendMember(out, "root", entry.root);
+        AppendMember(out, "rpath", entry.rpath);
         out += '}';
     }
     out += ']';
-}
-
-bool HasRecords(const RecordList* records)
-{
-    if (!records)
-        return false;
-    for (const TextMap& record : *records) {
-        if (!record.empty())
-            return true;
-    }
-    return false;
 }
 
 // An object from members whose values are already JSON text, in key order.
@@ -115,9 +119,10 @@ std::string SerializeListing(const _ListingMessage& message)
     std::map<std::string_view, std::string> params;
     for (const auto& [name, value] : message.params)
         params[name] = Quoted(value);
-    if (HasRecords(message.records)) {
+    if (message.entries && !message.entries->empty()) {
         std::string list;
-        AppendRecords(list, *message.records);
+        list.reserve(message.entries->size() * 200);
+        AppendEntries(list, *message.entries);
         params[message.listName] = std::move(list);
     }
 

@@ -11,10 +11,10 @@ TEST(ListingJsonTest, WritesWhatRemoteMessageWrites)
     std::string controls;
     for (int c = 1; c < 0x20; ++c)
         controls += static_cast<char>(c);
-    const RecordList records = {
-        {{"filename", "a \"quoted\" \\ name"}, {"filesize", "12"}, {"rpath", "/x/y"}},
-        {},
-        {{"filename", controls + "\x7f/\xed\x9c\xb4\xea\xb0\x80"}, {"a", ""}, {"zz", "last"}},
+    const FileEntryList entries = {
+        {"a \"quoted\" \\ name", "12", "file", "/x/a", "$(drive)", "/x/a"},
+        {"..", "0", "dots", "", "$(root)", "\\"},
+        {controls + "\x7f/\xed\x9c\xb4\xea\xb0\x80", "", "folder", "p", "", "last"},
     };
     const TextMap fields = {{"targetapp", "kivplayer"}, {"aaa", "before cmd"}, {"zzz", "after"}};
     const TextMap params = {{"type", "all"}, {"totalcount", "3"}, {"a", "first"}, {"navirpath", "\\"}};
@@ -25,13 +25,15 @@ TEST(ListingJsonTest, WritesWhatRemoteMessageWrites)
         message.SetField(name, value);
     for (const auto& [name, value] : params)
         message.SetParam(name, value);
+    RecordList records;
+    for (const _FileEntry& entry : entries)
+        records.push_back(ToRecord(entry));
     message.SetParamRecordList("files", records);
-    EXPECT_EQ(SerializeListing({"navi", fields, params, "files", &records}), message.Serialize());
+    EXPECT_EQ(SerializeListing({"navi", fields, params, "files", &entries}), message.Serialize());
 
-    const RecordList none = {{}};
+    const FileEntryList none;
     RemoteMessage bare;
     bare.SetCommand("search");
-    bare.SetParamRecordList("files", none);
     EXPECT_EQ(SerializeListing({"search", {}, {}, "files", &none}), bare.Serialize());
 }
 
