@@ -113,6 +113,7 @@ int CDarIdadodController::Start(const std::string& databasePath)
         return FailStart(kStartLanHost, error);
     tcpPort_ = localHost_->Port();
 
+    StartPlayerMonitors();
     state_ = SessionState::Idle;
     if (settingsTableEmpty) {
         std::lock_guard lock(settingsLock_);
@@ -126,6 +127,7 @@ int CDarIdadodController::Start(const std::string& databasePath)
 void CDarIdadodController::Stop()
 {
     stopping_ = true;
+    StopPlayerMonitors();
     state_ = SessionState::Stopped;
     fileSearch_.Stop(kShortThreadsStopWait);
     shortThreads_.WaitUntilIdle(kShortThreadsStopWait);
@@ -208,6 +210,7 @@ void CDarIdadodController::OnSessionStarted(CDarIdadodHost* host)
     if (!currentHost_.compare_exchange_strong(none, host))
         return;
     state_ = SessionState::Connected;
+    ReportPlayersToSession(1);
     const SessionInfo session = host->GetSessionInfo();
     AppController::SetPhonePlatform(AppController::PhonePlatformFromText(session.platform));
     if (!session.protocolver.empty() && AppController::CompareVersions(session.protocolver, "1.1") >= 0)
@@ -219,11 +222,15 @@ void CDarIdadodController::OnSessionStarted(CDarIdadodHost* host)
 void CDarIdadodController::OnSessionEnded(CDarIdadodHost* host)
 {
     CDarIdadodHost* expected = host;
-    if (currentHost_.compare_exchange_strong(expected, nullptr)) {
+    const bool wasCurrent = currentHost_.compare_exchange_strong(expected, nullptr);
+    if (wasCurrent) {
         std::lock_guard lock(stateLock_);
         if (state_.load() == SessionState::Connected)
             state_ = SessionState::Idle;
     }
+    // Only the phone that had the session was told of the players.
+    if (wasCurrent)
+        ReportPlayersToSession(0);
     AppController::SetPhonePlatform(AppController::kPhoneNone);
     PostToObservers(kNotifySessionEnded);
     roundTripTime_ = 0;
@@ -246,8 +253,10 @@ void CDarIdadodController::OnMessage(std::uint8_t type, const std::string& paylo
         fileSearch_.HandleSearch(message);
     else if (command == "searchcancel")
         fileSearch_.HandleSearchCancel(message);
-    // Input, the players and power are routed here by their own
-    // subsystems; until they exist their commands are dropped.
+    else if (playerRouter_.Route(message))
+        return;
+    // Input and power are routed here by their own subsystems; until they
+    // exist their commands are dropped.
 }
 
 void CDarIdadodController::HandlePing(const RemoteMessage& message)
@@ -266,6 +275,7 @@ void CDarIdadodController::HandlePong(const RemoteMessage& message)
     const auto sent = static_cast<std::uint32_t>(std::strtoul(pingid.c_str(), nullptr, 10));
     const auto sample = static_cast<std::int32_t>(Platform::TickCount() - sent);
     roundTripTime_ = UpdateRoundTripTime(roundTripTime_.load(), sample);
+    audioBridge_.networkDelay = roundTripTime_.load();
 }
 
 void CDarIdadodController::SendStartPings()

@@ -5,9 +5,13 @@
 // session, routes every received message to its handler, and is the single
 // path by which the rest of the system sends messages and files to the phone.
 
+#include "bridges/AppControllerEventHandler.h"
+#include "bridges/KivA2Controller.h"
+#include "bridges/KivP2Controller.h"
 #include "platform/ThreadGroup.h"
 #include "services/FileNavigator.h"
 #include "services/FileSearch.h"
+#include "services/PlayerCommandRouter.h"
 #include "session/DarIdadodHost.h"
 #include "session/DarIdadodHostHandler.h"
 #include "storage/SettingsDatabase.h"
@@ -64,7 +68,9 @@ inline constexpr const char* kProtocolVersion = "1.6";
 // the mean with the stored value once there is one.
 int UpdateRoundTripTime(int stored, int sample);
 
-class CDarIdadodController final : public CDarIdadodHostHandler, public View::IAuthCodeWndHandler,
+class CDarIdadodController final : public CDarIdadodHostHandler,
+                                   public View::IAuthCodeWndHandler,
+                                   public AppController::IAppControllerEventHandler,
                                    public IFileServiceHost {
 public:
     explicit CDarIdadodController(std::string pcUdid);
@@ -132,6 +138,15 @@ public:
     void OnAuthCodeExpired(View::CAuthCodeWndModel* window) override;
     void OnAuthCodeCancel(View::CAuthCodeWndModel* window) override;
 
+    // IAppControllerEventHandler: the player bridges' callbacks (ControllerPlayers.cpp).
+    void OnMonitorStarted(bool running, AppController::IAppController* bridge) override;
+    void SendToMobile(std::string_view message, AppController::IAppController* bridge) override;
+    void SendFileToMobile(std::string_view message, std::string_view path, std::string_view binid, int deleteAfterSend,
+                          std::string_view targetapp, AppController::IAppController* bridge) override;
+    void OnAppStarted(AppController::IAppController* bridge) override;
+    void OnAppClosed(AppController::IAppController* bridge) override;
+    void OnPlayerFullscreen(AppController::IAppController* bridge) override;
+
     // IFileServiceHost (with SendToMobile above), for navigation and search
     FolderOption FolderOptionFor(std::string_view targetapp) override;
     bool ReadLastPath(std::string_view udid, std::string_view appName, std::string& root, std::string& rpath,
@@ -173,6 +188,12 @@ private:
     void AddInstallationFields(RemoteMessage& reply) const;
     void AddNetworkFields(RemoteMessage& reply) const;
 
+    // The player bridges' presence polls, and what a phone session that
+    // begins (1) or ends (0) learns of the players (ControllerPlayers.cpp).
+    void StartPlayerMonitors();
+    void StopPlayerMonitors();
+    void ReportPlayersToSession(int mobileConnected);
+
     // Waits, while watching for the controller stopping, the window closing
     // and the phone leaving, until `deadline`; false when the wait was cut short.
     bool WaitBeforeNextCodeCheck(std::chrono::steady_clock::time_point deadline);
@@ -207,6 +228,13 @@ private:
     std::atomic<View::IKivRemoeCtrlerEvent*> mainWindow_{nullptr};
 
     View::CAuthCodeWndModel authCodeWindow_{this};
+
+    // The two player bridges (their windows and polls live on the main
+    // thread) and the routing of phone commands to them. Declared before the
+    // hosts, whose threads call into them, so they outlive those threads.
+    AppController::CKivP2Controller videoBridge_{this};
+    AppController::CKivA2Controller audioBridge_{this};
+    Services::PlayerCommandRouter playerRouter_{videoBridge_, audioBridge_};
 
     std::unique_ptr<CNetworkFinder> finder_;
     std::unique_ptr<CLocalHost> localHost_;
