@@ -14,7 +14,9 @@ using namespace Platform;
 namespace {
 
 constexpr std::uint16_t kDefaultPort = 16000;
-constexpr int kListenBacklog = 5;
+// Room for a burst of phones while the accept thread turns one away; a
+// smaller queue makes the system drop connection attempts into slow retries.
+constexpr int kListenBacklog = 64;
 constexpr auto kStopWait = std::chrono::milliseconds(1000);
 
 // A phone that vanishes from the network without closing is noticed after

@@ -135,9 +135,8 @@ TEST_F(LocalHostTest, ConcurrentConnectsAdmitExactlyOnePhone)
     constexpr int kPhones = 16;
     std::vector<TestPhone> phones(kPhones);
     // Every phone logs in at once; the one admitted is greeted once all
-    // others were turned away. With the listen backlog of 5, connections
-    // beyond it wait for the system's connect retries (seconds), hence the
-    // long limit.
+    // others were turned away. Turning a phone away takes the accept thread
+    // a moment each, hence the long limit.
     constexpr std::chrono::milliseconds kHammerLimit{90000};
     std::atomic<int> turnedAway{0};
     std::atomic<int> welcomed{0};
