@@ -205,6 +205,9 @@ bool CRelayClient::LogIn(SOCKET socket)
 bool CRelayClient::BeginConnection(SOCKET socket, const std::string& address, std::uint16_t port)
 {
     EnableKeepAlive(socket, kKeepAliveIdleSeconds, kKeepAliveIntervalSeconds, kKeepAliveProbes);
+    // The keep-alive counts from the login, not from whenever the send
+    // thread gets to run.
+    const auto loggedInAt = KeepAliveNow();
     unsigned generation;
     {
         std::lock_guard lock(socketLock_);
@@ -229,7 +232,7 @@ bool CRelayClient::BeginConnection(SOCKET socket, const std::string& address, st
         state_ = RelayState::Offline;
         return false;
     }
-    threads_.Spawn([this, generation] { SendLoop(generation); });
+    threads_.Spawn([this, generation, loggedInAt] { SendLoop(generation, loggedInAt); });
     threads_.Spawn([this, generation] { FileLoop(generation); });
     return true;
 }
@@ -404,9 +407,8 @@ CRelayClient::Clock::time_point CRelayClient::KeepAliveNow() const
     return options_.keepAliveClock ? options_.keepAliveClock() : Clock::now();
 }
 
-void CRelayClient::SendLoop(unsigned generation)
+void CRelayClient::SendLoop(unsigned generation, Clock::time_point lastWrite)
 {
-    auto lastWrite = KeepAliveNow();
     while (ConnectionIsCurrent(generation)) {
         const auto untilDue = std::chrono::duration_cast<std::chrono::milliseconds>(
             kKeepAliveAfter - (KeepAliveNow() - lastWrite));
@@ -501,8 +503,14 @@ bool CRelayClient::ReceiveMessage(SOCKET socket, bool& disconnected, bool& guest
             guestLeft = true;
             return false;
         }
-        if (pieces.front() == RelayKeyword::Relay)
-            return ReceiveFrame(socket, disconnected, type, payload, limitMs);
+        if (pieces.front() == RelayKeyword::Relay) {
+            // The frame follows its record at once; one that does not arrive
+            // whole leaves the stream out of step, so the connection is done.
+            if (ReceiveFrame(socket, disconnected, type, payload, limitMs))
+                return true;
+            disconnected = true;
+            return false;
+        }
     }
 }
 

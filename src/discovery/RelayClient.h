@@ -110,7 +110,7 @@ private:
     void DropUnconfirmedBan();
     void EndConnection(SOCKET socket);
 
-    void SendLoop(unsigned generation);
+    void SendLoop(unsigned generation, Clock::time_point lastWrite);
     void FileLoop(unsigned generation);
     bool ConnectionIsCurrent(unsigned generation) const;
     Clock::time_point KeepAliveNow() const;
