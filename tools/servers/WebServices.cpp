@@ -43,7 +43,7 @@ std::string Escaped(const std::string& text)
 void AnswerXml(httplib::Response& response, int status, const std::vector<std::pair<std::string, std::string>>& children)
 {
     response.status = status;
-    response.set_content(XmlAnswer(children), kXml);
+    response.set_content(RootDocument(children), kXml);
 }
 
 void AnswerRetVal(httplib::Response& response, int status, int retVal)
@@ -82,7 +82,7 @@ std::uint64_t Fnv1a(const std::string& text)
 
 }  // namespace
 
-std::string XmlAnswer(const std::vector<std::pair<std::string, std::string>>& children)
+std::string RootDocument(const std::vector<std::pair<std::string, std::string>>& children)
 {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>";
     for (const auto& [name, value] : children)

@@ -70,6 +70,6 @@ private:
 };
 
 // "<root><name>value</name>...</root>" with the values escaped.
-std::string XmlAnswer(const std::vector<std::pair<std::string, std::string>>& children);
+std::string RootDocument(const std::vector<std::pair<std::string, std::string>>& children);
 
 }  // namespace DarIdadod::Servers
