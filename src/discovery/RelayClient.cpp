@@ -2,7 +2,7 @@
 
 #include "online/ServerAddresses.h"
 #include "platform/Diagnostics.h"
-#include "platform/NetworkState.h"
+#include "platform/Network.h"
 #include "platform/TcpConnect.h"
 #include "session/DarIdadodHostHandler.h"
 #include "session/Frame.h"

@@ -1,29 +1,16 @@
 #include "platform/RuntimeFolder.h"
 
-#include <cerrno>
+#include "platform/Files.h"
+
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace DarIdadod::Platform {
 
-namespace {
-
-bool MakeFolders(const std::string& path, mode_t mode)
-{
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        const std::string parent = path.substr(0, slash);
-        if (::mkdir(parent.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    return ::mkdir(path.c_str(), mode) == 0 || errno == EEXIST;
-}
-
-}  // namespace
-
 bool EnsurePrivateFolder(const std::string& path)
 {
-    if (path.empty() || !MakeFolders(path, 0700))
+    if (path.empty() || !MakeFolders(path))
         return false;
     struct stat info{};
     // lstat: a symbolic link planted in /tmp must not redirect our sockets.

@@ -1,9 +1,10 @@
 #include "session/RemoteMessage.h"
 
+#include "platform/JsonText.h"
+
 #include <json/json.h>
 
 #include <array>
-#include <memory>
 
 namespace DarIdadod::Controller {
 
@@ -79,25 +80,6 @@ Json::Value StringObject(const TextMap& members)
     return object;
 }
 
-const Json::StreamWriterBuilder& CompactUtf8Writer()
-{
-    static const Json::StreamWriterBuilder writer = [] {
-        Json::StreamWriterBuilder builder;
-        builder["indentation"] = "";
-        builder["emitUTF8"] = true;  // phones expect names as UTF-8 bytes, not \u escapes
-        return builder;
-    }();
-    return writer;
-}
-
-bool ReadJson(std::string_view text, Json::Value& root)
-{
-    static const Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
-}
-
 }  // namespace
 
 std::string_view LoginResultMessage(int code)
@@ -115,7 +97,7 @@ void RemoteMessage::Clear()
 bool RemoteMessage::Parse(std::string_view text)
 {
     Json::Value root;
-    if (!ReadJson(text, root) || !(root.isObject() || root.isNull()))
+    if (!Platform::ParseJson(text, root) || !(root.isObject() || root.isNull()))
         return false;
 
     Clear();
@@ -183,7 +165,7 @@ std::string RemoteMessage::Serialize() const
         root["param"] = std::move(param);
     root["cmd"] = command_;
 
-    return Json::writeString(CompactUtf8Writer(), root) + "\n";
+    return Platform::CompactJsonLine(root);
 }
 
 void RemoteMessage::SetCommand(std::string_view name)

@@ -135,7 +135,10 @@ TEST_F(LocalHostTest, ConcurrentConnectsAdmitExactlyOnePhone)
     constexpr int kPhones = 16;
     std::vector<TestPhone> phones(kPhones);
     // Every phone logs in at once; the one admitted is greeted once all
-    // others were turned away.
+    // others were turned away. With the listen backlog of 5, connections
+    // beyond it wait for the system's connect retries (seconds), hence the
+    // long limit.
+    constexpr std::chrono::milliseconds kHammerLimit{90000};
     std::atomic<int> turnedAway{0};
     std::atomic<int> welcomed{0};
     std::vector<std::thread> phoneThreads;
@@ -144,7 +147,7 @@ TEST_F(LocalHostTest, ConcurrentConnectsAdmitExactlyOnePhone)
             TestPhone& phone = phones[static_cast<std::size_t>(i)];
             EXPECT_TRUE(phone.Connect(host->Port()));
             phone.SendText(LoginMessage(std::to_string(i)));
-            auto frame = phone.ReadFrame(kEventLimit.count());
+            auto frame = phone.ReadFrame(static_cast<int>(kHammerLimit.count()));
             if (frame && frame->payload == NoMoreConnectReply()) {
                 ++turnedAway;
                 phone.Close();
@@ -153,7 +156,7 @@ TEST_F(LocalHostTest, ConcurrentConnectsAdmitExactlyOnePhone)
             }
         });
     }
-    EXPECT_TRUE(WaitUntil([&] { return handler.busyAnswers == kPhones - 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return handler.busyAnswers == kPhones - 1; }, kHammerLimit));
     host->QueueMessage(1, "{\"cmd\":\"welcome\"}\n");
     for (auto& thread : phoneThreads)
         thread.join();

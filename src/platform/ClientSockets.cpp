@@ -1,0 +1,148 @@
+#include "platform/ClientSockets.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+namespace DarIdadod::Platform {
+
+namespace SocketError {
+const int TimedOut = ETIMEDOUT;
+}  // namespace SocketError
+
+namespace {
+
+bool ToSocketAddress(const std::string& address, std::uint16_t port, sockaddr_in& result)
+{
+    result = sockaddr_in{};
+    result.sin_family = AF_INET;
+    result.sin_port = htons(port);
+    return ::inet_pton(AF_INET, address.c_str(), &result.sin_addr) == 1;
+}
+
+std::string DottedText(const in_addr& address)
+{
+    char text[INET_ADDRSTRLEN] = {};
+    return ::inet_ntop(AF_INET, &address, text, sizeof text) ? text : "";
+}
+
+// Waits for a non-blocking connect to finish; 0 or the error it ended with.
+int FinishConnect(SOCKET socket, int limitMs)
+{
+    const WaitResult waited = WaitWritable(socket, limitMs > 0 ? limitMs : -1);
+    if (waited == WaitResult::TimedOut)
+        return SocketError::TimedOut;
+    if (waited == WaitResult::Failed)
+        return errno;
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+        return errno;
+    return error;
+}
+
+}  // namespace
+
+std::string SocketErrorText(int error)
+{
+    return std::strerror(error);
+}
+
+std::string ResolveIPv4(const std::string& host)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (host.empty() || ::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found)
+        return {};
+    const std::string address = DottedText(reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr);
+    ::freeaddrinfo(found);
+    return address;
+}
+
+UniqueSocket ConnectTcp(const std::string& address, std::uint16_t port, int limitMs, int& error)
+{
+    sockaddr_in target;
+    if (!ToSocketAddress(address, port, target)) {
+        error = EINVAL;
+        return {};
+    }
+    UniqueSocket socket(CreateTcpSocket());
+    if (!socket.IsValid() || !SetBlocking(socket.Get(), false)) {
+        error = errno;
+        return {};
+    }
+    error = 0;
+    if (::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) {
+        error = errno == EINPROGRESS ? FinishConnect(socket.Get(), limitMs) : errno;
+    }
+    if (error != 0 || !SetBlocking(socket.Get(), true)) {
+        error = error != 0 ? error : errno;
+        return {};
+    }
+    return socket;
+}
+
+UniqueSocket OpenDatagramSocket(std::uint16_t port, int& error)
+{
+    UniqueSocket socket(CreateUdpSocket());
+    const int on = 1;
+    if (!socket.IsValid() || ::setsockopt(socket.Get(), SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0
+        || !BindExclusive(socket.Get(), port)) {
+        error = errno;
+        return {};
+    }
+    error = 0;
+    return socket;
+}
+
+std::uint16_t LocalPort(SOCKET socket)
+{
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    if (::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0 || address.sin_family != AF_INET)
+        return 0;
+    return ntohs(address.sin_port);
+}
+
+bool SendDatagram(SOCKET socket, const std::string& address, std::uint16_t port, std::string_view bytes, int& error)
+{
+    sockaddr_in target;
+    if (!ToSocketAddress(address, port, target)) {
+        error = EINVAL;
+        return false;
+    }
+    ssize_t sent;
+    do {
+        sent = ::sendto(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&target),
+                        sizeof target);
+    } while (sent < 0 && errno == EINTR);
+    error = sent < 0 ? errno : 0;
+    return sent == static_cast<ssize_t>(bytes.size());
+}
+
+bool ReceiveDatagram(SOCKET socket, std::size_t maxBytes, Datagram& datagram)
+{
+    datagram.bytes.assign(maxBytes, '\0');
+    sockaddr_in sender{};
+    socklen_t length = sizeof sender;
+    ssize_t received;
+    do {
+        received = ::recvfrom(socket, datagram.bytes.data(), maxBytes, MSG_DONTWAIT,
+                              reinterpret_cast<sockaddr*>(&sender), &length);
+    } while (received < 0 && errno == EINTR);
+    if (received < 0) {
+        datagram.bytes.clear();
+        return false;
+    }
+    datagram.bytes.resize(static_cast<std::size_t>(received));
+    datagram.address = DottedText(sender.sin_addr);
+    datagram.port = ntohs(sender.sin_port);
+    return true;
+}
+
+}  // namespace DarIdadod::Platform

@@ -1,0 +1,51 @@
+#pragma once
+
+// The client's side of sockets: reaching a PC by address and port, and the
+// datagrams of LAN discovery. Addresses are IPv4 dotted texts in and out, the
+// way the discovery messages and the login reply carry them.
+
+#include "platform/Socket.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace DarIdadod::Platform {
+
+namespace SocketError {
+extern const int TimedOut;  // no answer within the time allowed
+}  // namespace SocketError
+
+// A short human-readable text for a socket error number.
+std::string SocketErrorText(int error);
+
+// The dotted IPv4 address of a host name or dotted text; empty when it does
+// not resolve.
+std::string ResolveIPv4(const std::string& host);
+
+// A TCP socket connected to address:port (dotted) within limitMs (0 or less: the
+// system's own limit), in blocking mode. On failure the socket is invalid and
+// `error` tells why.
+UniqueSocket ConnectTcp(const std::string& address, std::uint16_t port, int limitMs, int& error);
+
+// A UDP socket bound to all addresses at `port` (0: any free port) that may
+// send to broadcast addresses. Invalid on failure, with `error` set.
+UniqueSocket OpenDatagramSocket(std::uint16_t port, int& error);
+
+// The local port a socket is bound to; 0 when unknown.
+std::uint16_t LocalPort(SOCKET socket);
+
+// Sends one datagram; false with `error` set when it could not be sent.
+bool SendDatagram(SOCKET socket, const std::string& address, std::uint16_t port, std::string_view bytes, int& error);
+
+struct Datagram {
+    std::string bytes;
+    std::string address;  // the sender, dotted
+    std::uint16_t port = 0;
+};
+
+// Takes one waiting datagram without blocking, keeping at most maxBytes of
+// it. False when none was waiting.
+bool ReceiveDatagram(SOCKET socket, std::size_t maxBytes, Datagram& datagram);
+
+}  // namespace DarIdadod::Platform

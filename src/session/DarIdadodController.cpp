@@ -1,0 +1,353 @@
+#include "session/DarIdadodController.h"
+
+#include "bridges/PhonePlatform.h"
+#include "bridges/VersionText.h"
+#include "discovery/NetworkFinder.h"
+#include "platform/Diagnostics.h"
+#include "platform/MainThread.h"
+#include "platform/Socket.h"
+#include "platform/SystemInfo.h"
+#include "platform/TickCount.h"
+#include "session/LocalHost.h"
+#include "session/RemoteMessage.h"
+#include "shell/AutoStartSetting.h"
+#include "views/framework/KivRemoeCtrlerEvent.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace DarIdadod::Controller {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr std::uint16_t kFirstTcpPort = 16000;
+
+// A connection that sends nothing would otherwise hold the login, and with
+// it every other phone, forever.
+constexpr int kFirstMessageLimitMs = 30000;
+
+constexpr auto kDisconnectCloseWait = 300ms;
+constexpr auto kShortThreadsStopWait = 500ms;
+
+RemoteMessage DaridadodMessage(std::string_view command)
+{
+    RemoteMessage message;
+    message.SetCommand(command);
+    message.SetField("targetapp", "daridadod");
+    return message;
+}
+
+}  // namespace
+
+int UpdateRoundTripTime(int stored, int sample)
+{
+    if (stored <= 0)
+        return sample;
+    const long long sum = static_cast<long long>(stored) + sample;
+    return static_cast<int>(sum > 0 ? sum / 2 : sum);
+}
+
+CDarIdadodController::CDarIdadodController(std::string pcUdid) : pcUdid_(std::move(pcUdid)) {}
+
+CDarIdadodController::~CDarIdadodController()
+{
+    Stop();
+    UnregisterAllObservers();
+    authCodeWindow_.SetListener({});
+    // The hosts join their threads before the members they use go away.
+    localHost_.reset();
+    finder_.reset();
+    shortThreads_.JoinAll();
+}
+
+int CDarIdadodController::FailStart(int stage, int socketError)
+{
+    Stop();
+    startSocketError_ = socketError;
+    startStage_ = stage;
+    return stage;
+}
+
+int CDarIdadodController::Start(const std::string& databasePath)
+{
+    stopping_ = false;
+    startSocketError_ = 0;
+
+    bool settingsTableEmpty = false;
+    if (!OpenSettings(databasePath, settingsTableEmpty))
+        return startStage_.load();
+
+    {
+        std::lock_guard lock(settingsLock_);
+        computerName_ = Platform::SystemInfo::ComputerName();
+    }
+    if (auto* mainWindow = mainWindow_.load())
+        mainWindow->SetTrayDetail(ComputerName());
+
+    std::uint16_t udpPort;
+    bool portChanged = false;
+    {
+        std::lock_guard lock(settingsLock_);
+        settings_.autoStart = Shell::IsAutoStartEnabled();
+    }
+    ReplaceMissingDefaultFolders();
+    {
+        std::lock_guard lock(settingsLock_);
+        tcpPort_ = Platform::FindFreePort(kFirstTcpPort);
+        udpPort = Platform::FindFreePort(settings_.udpPort);
+        portChanged = udpPort != settings_.udpPort;
+        settings_.udpPort = udpPort;
+    }
+    if (auto* mainWindow = mainWindow_.load(); portChanged && mainWindow)
+        mainWindow->OnDiscoveryPortChanged();
+
+    finder_ = std::make_unique<CNetworkFinder>(pcUdid_, udpPort, ComputerName(), tcpPort_.load());
+    if (const int error = finder_->Start(); error != 0)
+        return FailStart(kStartDiscovery, error);
+
+    localHost_ = std::make_unique<CLocalHost>(this);
+    if (const int error = localHost_->Start(tcpPort_.load()); error != 0)
+        return FailStart(kStartLanHost, error);
+    tcpPort_ = localHost_->Port();
+
+    state_ = SessionState::Idle;
+    if (settingsTableEmpty) {
+        std::lock_guard lock(settingsLock_);
+        SaveSettingsLocked();
+    }
+    startStage_ = kStartOk;
+    Platform::DiagnosticLine("session", "controller started");
+    return kStartOk;
+}
+
+void CDarIdadodController::Stop()
+{
+    stopping_ = true;
+    state_ = SessionState::Stopped;
+    shortThreads_.WaitUntilIdle(kShortThreadsStopWait);
+    if (finder_)
+        finder_->Stop();
+    if (localHost_)
+        localHost_->Stop();
+    HideAuthWindow(kLoginUserCancel);
+    std::lock_guard lock(settingsLock_);
+    database_.reset();
+}
+
+std::string CDarIdadodController::ComputerName() const
+{
+    std::lock_guard lock(settingsLock_);
+    return computerName_;
+}
+
+SessionInfo CDarIdadodController::CurrentSessionInfo() const
+{
+    const CDarIdadodHost* host = CurrentHost();
+    return host ? host->GetSessionInfo() : SessionInfo{};
+}
+
+std::uint16_t CDarIdadodController::DiscoveryPort() const
+{
+    std::lock_guard lock(settingsLock_);
+    return settings_.udpPort;
+}
+
+bool CDarIdadodController::IsIdle()
+{
+    return state_.load() == SessionState::Idle;
+}
+
+bool CDarIdadodController::TryBeginLogin(CDarIdadodHost*)
+{
+    std::lock_guard lock(stateLock_);
+    if (state_.load() != SessionState::Idle)
+        return false;
+    state_ = SessionState::LoggingIn;
+    return true;
+}
+
+void CDarIdadodController::AbandonLogin(CDarIdadodHost*)
+{
+    std::lock_guard lock(stateLock_);
+    if (state_.load() == SessionState::LoggingIn)
+        state_ = SessionState::Idle;
+}
+
+bool CDarIdadodController::OnConnect(SOCKET socket, bool& disconnected, bool& guestLeft, CDarIdadodHost* host)
+{
+    PostToObservers(kNotifyLoginBegun);
+    std::uint8_t type = 0;
+    std::string text;
+    RemoteMessage first;
+    bool admitted = false;
+    if (host->ReceiveMessageText(socket, disconnected, guestLeft, type, text, kFirstMessageLimitMs) && type == 1
+        && first.Parse(text)) {
+        if (first.Command() == "login")
+            admitted = HandleLogin(socket, disconnected, guestLeft, first, host);
+        else if (first.Command() == "recon")
+            admitted = HandleReconnect(socket, first, host);
+    }
+    if (!admitted)
+        AbandonLogin(host);
+    return admitted;
+}
+
+void CDarIdadodController::OnBusy(SOCKET socket, bool& disconnected, bool& guestLeft, CDarIdadodHost* host)
+{
+    SendLoginReply(socket, kLoginNoMoreConnect, host);
+    host->AwaitClose(socket, disconnected, guestLeft, IsRelayHost(host) ? 1000 : 3000);
+}
+
+void CDarIdadodController::OnSessionStarted(CDarIdadodHost* host)
+{
+    CDarIdadodHost* none = nullptr;
+    if (!currentHost_.compare_exchange_strong(none, host))
+        return;
+    state_ = SessionState::Connected;
+    const SessionInfo session = host->GetSessionInfo();
+    AppController::SetPhonePlatform(AppController::PhonePlatformFromText(session.platform));
+    if (!session.protocolver.empty() && AppController::CompareVersions(session.protocolver, "1.1") >= 0)
+        SendStartPings();
+    Platform::DiagnosticLine("session", "session started with " + session.name);
+    PostToObservers(kNotifySessionStarted);
+}
+
+void CDarIdadodController::OnSessionEnded(CDarIdadodHost* host)
+{
+    CDarIdadodHost* expected = host;
+    if (currentHost_.compare_exchange_strong(expected, nullptr)) {
+        std::lock_guard lock(stateLock_);
+        if (state_.load() == SessionState::Connected)
+            state_ = SessionState::Idle;
+    }
+    AppController::SetPhonePlatform(AppController::kPhoneNone);
+    PostToObservers(kNotifySessionEnded);
+    roundTripTime_ = 0;
+    Platform::DiagnosticLine("session", "session ended");
+}
+
+void CDarIdadodController::OnMessage(std::uint8_t type, const std::string& payload, CDarIdadodHost*)
+{
+    RemoteMessage message;
+    if (type != 1 || !message.Parse(payload))
+        return;
+    const std::string& command = message.Command();
+    if (command == "ping")
+        HandlePing(message);
+    else if (command == "pong")
+        HandlePong(message);
+    // Navigation, search, input, the players and power are routed here by
+    // their own subsystems; until they exist their commands are dropped.
+}
+
+void CDarIdadodController::HandlePing(const RemoteMessage& message)
+{
+    RemoteMessage pong = DaridadodMessage("pong");
+    pong.SetParam("pingid", message.GetParam("pingid").value_or(""));
+    SendToMobile(pong.Serialize());
+}
+
+void CDarIdadodController::HandlePong(const RemoteMessage& message)
+{
+    const std::string pingid = message.GetParam("pingid").value_or("");
+    if (pingid.empty())
+        return;
+    // The tick count wraps at 32 bits; the difference does too.
+    const auto sent = static_cast<std::uint32_t>(std::strtoul(pingid.c_str(), nullptr, 10));
+    const auto sample = static_cast<std::int32_t>(Platform::TickCount() - sent);
+    roundTripTime_ = UpdateRoundTripTime(roundTripTime_.load(), sample);
+}
+
+void CDarIdadodController::SendStartPings()
+{
+    for (int i = 0; i < 3; ++i) {
+        RemoteMessage ping = DaridadodMessage("ping");
+        ping.SetParam("pingid", std::to_string(Platform::TickCount()));
+        SendToMobile(ping.Serialize());
+    }
+}
+
+void CDarIdadodController::Disconnect()
+{
+    CDarIdadodHost* host = CurrentHost();
+    if (!host)
+        return;
+    RemoteMessage goodbye = DaridadodMessage("disconnect");
+    goodbye.SetParam("closewait", "300");
+    host->SendFinalMessage(1, goodbye.Serialize());
+    shortThreads_.Spawn([this, host] {
+        const auto deadline = std::chrono::steady_clock::now() + kDisconnectCloseWait;
+        while (CurrentHost() == host && !stopping_ && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(10ms);
+        if (CurrentHost() == host)
+            host->CloseSession();
+    });
+}
+
+void CDarIdadodController::SendToMobile(std::string_view json)
+{
+    if (CDarIdadodHost* host = CurrentHost(); host && !json.empty())
+        host->QueueMessage(1, json);
+}
+
+void CDarIdadodController::SendFileToMobile(std::string_view header, std::string_view path, std::string_view binid,
+                                            bool deleteAfter, std::string_view targetapp)
+{
+    if (CDarIdadodHost* host = CurrentHost())
+        host->QueueFile(1, header, path, binid, deleteAfter, targetapp);
+}
+
+void CDarIdadodController::OnHostUp(CDarIdadodHost*) {}
+
+void CDarIdadodController::OnHostDown(CDarIdadodHost*) {}
+
+bool CDarIdadodController::IsRelayHost(const CDarIdadodHost* host) const
+{
+    return host != nullptr && host != localHost_.get();
+}
+
+void CDarIdadodController::RegisterObserver(IControllerObserver* observer)
+{
+    std::lock_guard lock(observers_->lock);
+    auto& observers = observers_->observers;
+    if (std::find(observers.begin(), observers.end(), observer) == observers.end())
+        observers.push_back(observer);
+}
+
+void CDarIdadodController::UnregisterObserver(IControllerObserver* observer)
+{
+    std::lock_guard lock(observers_->lock);
+    std::erase(observers_->observers, observer);
+}
+
+void CDarIdadodController::SetMainWindow(View::IKivRemoeCtrlerEvent* mainWindow)
+{
+    mainWindow_ = mainWindow;
+}
+
+void CDarIdadodController::UnregisterAllObservers()
+{
+    std::lock_guard lock(observers_->lock);
+    observers_->observers.clear();
+}
+
+// Observers hear of logins and sessions on the main thread, after the fact;
+// one that unregistered meanwhile is skipped.
+void CDarIdadodController::PostToObservers(int message)
+{
+    Platform::MainThread::Post([list = observers_, message] {
+        std::unique_lock lock(list->lock);
+        const std::vector<IControllerObserver*> snapshot = list->observers;
+        for (IControllerObserver* observer : snapshot) {
+            if (std::find(list->observers.begin(), list->observers.end(), observer) == list->observers.end())
+                continue;
+            lock.unlock();
+            observer->OnControllerNotification(message);
+            lock.lock();
+        }
+    });
+}
+
+}  // namespace DarIdadod::Controller

@@ -1,0 +1,206 @@
+#pragma once
+
+// The centre of the service: it starts and stops everything that faces the
+// phone, runs the login of every phone, keeps the state of the one phone
+// session, routes every received message to its handler, and is the single
+// path by which the rest of the system sends messages and files to the phone.
+
+#include "platform/ThreadGroup.h"
+#include "session/DarIdadodHost.h"
+#include "session/DarIdadodHostHandler.h"
+#include "storage/SettingsDatabase.h"
+#include "views/framework/ViewHandlers.h"
+#include "views/prompts/AuthCodeWndModel.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace DarIdadod::View {
+class IKivRemoeCtrlerEvent;
+}
+
+namespace DarIdadod::Controller {
+
+class CLocalHost;
+class CNetworkFinder;
+class RemoteMessage;
+
+enum class SessionState { Stopped = -1, Idle = 0, LoggingIn = 1, Connected = 2 };
+
+// Start stage codes: what failed when Start returned non-zero.
+enum StartStage {
+    kStartOk = 0,
+    kStartDatabaseOpen = 10,
+    kStartSettingsRead = 20,
+    kStartDiscovery = 30,
+    kStartLanHost = 40,
+};
+
+// Notifications to observers, delivered asynchronously on the main thread.
+enum ControllerNotification {
+    kNotifyLoginBegun = 1176,
+    kNotifySessionStarted = 1177,
+    kNotifySessionEnded = 1184,
+};
+
+class IControllerObserver {
+public:
+    virtual ~IControllerObserver() = default;
+    virtual void OnControllerNotification(int message) = 0;
+};
+
+inline constexpr const char* kProtocolVersion = "1.6";
+
+// The smoothed round-trip time after a "pong" whose sample is `sample` ms:
+// the mean with the stored value once there is one.
+int UpdateRoundTripTime(int stored, int sample);
+
+class CDarIdadodController final : public CDarIdadodHostHandler, public View::IAuthCodeWndHandler {
+public:
+    explicit CDarIdadodController(std::string pcUdid);
+    ~CDarIdadodController() override;
+
+    CDarIdadodController(const CDarIdadodController&) = delete;
+    CDarIdadodController& operator=(const CDarIdadodController&) = delete;
+
+    // Opens the settings database at `databasePath` and starts discovery and
+    // the LAN host: 0, or the stage that failed (see StartStage).
+    int Start(const std::string& databasePath);
+    void Stop();
+
+    SessionState State() const { return state_.load(); }
+    int StartStageCode() const { return startStage_.load(); }
+    int StartSocketError() const { return startSocketError_.load(); }
+    std::uint16_t TcpPort() const { return tcpPort_.load(); }
+    std::uint16_t DiscoveryPort() const;
+    const std::string& PcUdid() const { return pcUdid_; }
+    std::string ComputerName() const;
+    int RoundTripTime() const { return roundTripTime_.load(); }
+    // The phone of the current session; empty when there is none.
+    SessionInfo CurrentSessionInfo() const;
+
+    // Ends the current session politely: a final "disconnect", then the
+    // connection is closed unless the phone closes within 300 ms.
+    void Disconnect();
+    void SendToMobile(std::string_view json);
+    void SendFileToMobile(std::string_view header, std::string_view path, std::string_view binid, bool deleteAfter,
+                          std::string_view targetapp);
+
+    void RegisterObserver(IControllerObserver* observer);
+    void UnregisterObserver(IControllerObserver* observer);
+    void SetMainWindow(View::IKivRemoeCtrlerEvent* mainWindow);
+
+    // The authorisation code window, its behaviour without drawing.
+    View::CAuthCodeWndModel& AuthCodeWindow() { return authCodeWindow_; }
+    void ShowAuthWindow(bool viaRelay);
+    void HideAuthWindow(int closeCode);
+    bool IsAuthWindowVisible() const;
+    std::optional<std::string> CurrentAuthCode() const;
+
+    // Settings operations (run on the main thread by the settings views).
+    SettingsRecord Settings() const;
+    void ApplySettings(const SettingsRecord& record);
+    void SetFixedAuthCode(bool useFixedCode, const std::string& code);
+    void SetFolderOption(std::string_view targetapp, bool useLastFolder, const std::string& path);
+    void SetDiscoveryPort(std::uint16_t port);
+    void SetAutoStartOption(bool enabled);
+    void SetAuthOnlyNewDevice(bool enabled);
+
+    // CDarIdadodHostHandler
+    bool IsIdle() override;
+    bool TryBeginLogin(CDarIdadodHost* host) override;
+    void AbandonLogin(CDarIdadodHost* host) override;
+    bool OnConnect(SOCKET socket, bool& disconnected, bool& guestLeft, CDarIdadodHost* host) override;
+    void OnBusy(SOCKET socket, bool& disconnected, bool& guestLeft, CDarIdadodHost* host) override;
+    void OnSessionStarted(CDarIdadodHost* host) override;
+    void OnSessionEnded(CDarIdadodHost* host) override;
+    void OnMessage(std::uint8_t type, const std::string& payload, CDarIdadodHost* host) override;
+    void OnHostUp(CDarIdadodHost* host) override;
+    void OnHostDown(CDarIdadodHost* host) override;
+
+    // IAuthCodeWndHandler
+    void OnAuthCodeExpired(View::CAuthCodeWndModel* window) override;
+    void OnAuthCodeCancel(View::CAuthCodeWndModel* window) override;
+
+    // The login procedures, run inside OnConnect on the host's thread.
+    bool HandleLogin(SOCKET socket, bool& disconnected, bool& guestLeft, const RemoteMessage& login,
+                     CDarIdadodHost* host);
+    bool HandleReconnect(SOCKET socket, const RemoteMessage& reconnect, CDarIdadodHost* host);
+    // Makes a new restore code when all four texts are given; returns the
+    // current one (empty before the first).
+    std::string MakeRestoreCode(const std::string& udid, const std::string& name, const std::string& platform,
+                                const std::string& protocolver);
+    bool SendLoginReply(SOCKET socket, int code, CDarIdadodHost* host, const std::string& udid = {},
+                        const std::string& name = {}, const std::string& platform = {},
+                        const std::string& protocolver = {});
+
+private:
+    struct RestoreRecord {
+        std::string code, udid, name, platform, protocolver;
+    };
+
+    int FailStart(int stage, int socketError = 0);
+    bool OpenSettings(const std::string& databasePath, bool& settingsTableEmpty);
+    void ReplaceMissingDefaultFolders();
+    bool SaveSettingsLocked();
+
+    void HandlePing(const RemoteMessage& message);
+    void HandlePong(const RemoteMessage& message);
+    void SendStartPings();
+    void PostToObservers(int message);
+    void UnregisterAllObservers();
+    CDarIdadodHost* CurrentHost() const { return currentHost_.load(); }
+    bool IsRelayHost(const CDarIdadodHost* host) const;
+    void AddInstallationFields(RemoteMessage& reply) const;
+    void AddNetworkFields(RemoteMessage& reply) const;
+
+    // Waits, while watching for the controller stopping, the window closing
+    // and the phone leaving, until `deadline`; false when the wait was cut short.
+    bool WaitBeforeNextCodeCheck(std::chrono::steady_clock::time_point deadline);
+
+    const std::string pcUdid_;
+
+    std::mutex stateLock_;  // makes the Idle check and the switch to LoggingIn one step
+    std::atomic<SessionState> state_{SessionState::Stopped};
+    std::atomic<CDarIdadodHost*> currentHost_{nullptr};
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> windowCloseCode_{-1};
+    std::atomic<int> roundTripTime_{0};
+    std::atomic<int> startStage_{kStartOk};
+    std::atomic<int> startSocketError_{0};
+    std::atomic<std::uint16_t> tcpPort_{0};
+
+    mutable std::mutex settingsLock_;  // guards settings_, computerName_ and database_ replacement
+    SettingsRecord settings_;
+    std::string computerName_;
+    std::unique_ptr<SettingsDatabase> database_;
+
+    mutable std::mutex restoreLock_;  // guards restore_
+    RestoreRecord restore_;
+
+    // Shared with the notifications in flight, so that one delivered after
+    // the controller went away finds an empty list instead of a dangling one.
+    struct ObserverList {
+        std::mutex lock;  // guards observers
+        std::vector<IControllerObserver*> observers;
+    };
+    std::shared_ptr<ObserverList> observers_ = std::make_shared<ObserverList>();
+    std::atomic<View::IKivRemoeCtrlerEvent*> mainWindow_{nullptr};
+
+    View::CAuthCodeWndModel authCodeWindow_{this};
+
+    std::unique_ptr<CNetworkFinder> finder_;
+    std::unique_ptr<CLocalHost> localHost_;
+
+    // Short-lived threads: the wait-and-close after "disconnect".
+    Platform::ThreadGroup shortThreads_;
+};
+
+}  // namespace DarIdadod::Controller

@@ -1,0 +1,259 @@
+// The controller's login procedures: a new phone must send the code shown on
+// the PC, a known phone may be admitted at once, and the last phone may come
+// back with its restore code.
+
+#include "session/DarIdadodController.h"
+
+#include "bridges/PlayerInstall.h"
+#include "discovery/NetworkAdapter.h"
+#include "discovery/NetworkFinder.h"
+#include "platform/SecureRandom.h"
+#include "session/DarIdadodHost.h"
+#include "session/RemoteMessage.h"
+#include "views/framework/KivRemoeCtrlerEvent.h"
+
+#include <thread>
+
+namespace DarIdadod::Controller {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Each further code of one login is checked at most once a second, so the
+// 10,000 codes cannot be tried within the life of one code.
+constexpr auto kWrongCodePause = 1s;
+// After this many wrong codes in one login the PC shows a fresh code.
+constexpr int kWrongCodesPerCode = 5;
+
+constexpr int kCodeReadLimitMs = 100;
+constexpr std::size_t kRestoreCodeBytes = 32;
+
+}  // namespace
+
+bool CDarIdadodController::HandleLogin(SOCKET socket, bool& disconnected, bool& guestLeft, const RemoteMessage& login,
+                                       CDarIdadodHost* host)
+{
+    const SessionInfo phone{login.GetField("udid").value_or(""), login.GetField("name").value_or(""),
+                            login.GetField("platform").value_or(""), login.GetField("protocolver").value_or("")};
+    if (phone.udid.empty())
+        return false;
+
+    const bool admitKnownPhones = Settings().authOnlyNewDevice;
+    bool known = false;
+    {
+        std::lock_guard lock(settingsLock_);
+        known = admitKnownPhones && database_ && database_->IsAuthorizedDevice(phone.udid);
+    }
+    if (known) {
+        const bool sent = SendLoginReply(socket, kLoginOk, host, phone.udid, phone.name, phone.platform, phone.protocolver);
+        host->SetSessionInfo(phone);
+        return sent;
+    }
+
+    const bool viaRelay = IsRelayHost(host);
+    ShowAuthWindow(viaRelay);
+    if (!SendLoginReply(socket, kLoginNeedAuth, host)) {
+        HideAuthWindow(kLoginAuthTimeout);
+        return false;
+    }
+
+    bool admitted = false;
+    int wrongCodes = 0;
+    auto nextCheck = std::chrono::steady_clock::time_point::min();
+    for (;;) {
+        if (stopping_) {
+            HideAuthWindow(kLoginUserCancel);
+            SendLoginReply(socket, kLoginUserCancel, host);
+            break;
+        }
+        std::uint8_t type = 0;
+        std::string text;
+        RemoteMessage message;
+        if (host->ReceiveMessageText(socket, disconnected, guestLeft, type, text, kCodeReadLimitMs) && type == 1
+            && message.Parse(text)) {
+            if (message.Command() != "auth") {
+                SendLoginReply(socket, kLoginInvalidRequest, host);
+            } else if (WaitBeforeNextCodeCheck(nextCheck)) {
+                const std::optional<std::string> expected = CurrentAuthCode();
+                const std::string offered = message.GetField("authcode").value_or("");
+                if (expected && !expected->empty() && offered == *expected) {
+                    std::lock_guard lock(settingsLock_);
+                    if (database_)
+                        database_->AddAuthorizedDevice(phone.udid, phone.name, viaRelay);
+                } else {
+                    SendLoginReply(socket, kLoginAuthFail, host);
+                    nextCheck = std::chrono::steady_clock::now() + kWrongCodePause;
+                    if (++wrongCodes % kWrongCodesPerCode == 0)
+                        authCodeWindow_.NewAuthCode();
+                    continue;
+                }
+                admitted = SendLoginReply(socket, kLoginOk, host, phone.udid, phone.name, phone.platform,
+                                          phone.protocolver);
+                host->SetSessionInfo(phone);
+                break;
+            }
+        }
+        if (disconnected || guestLeft)
+            break;
+        if (!IsAuthWindowVisible()) {
+            if (const int closeCode = windowCloseCode_.load(); closeCode >= 0)
+                SendLoginReply(socket, closeCode, host);
+            break;
+        }
+    }
+    if (IsAuthWindowVisible())
+        HideAuthWindow(admitted ? kLoginOk : kLoginAuthTimeout);
+    return admitted;
+}
+
+bool CDarIdadodController::WaitBeforeNextCodeCheck(std::chrono::steady_clock::time_point deadline)
+{
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (stopping_ || !IsAuthWindowVisible())
+            return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+bool CDarIdadodController::HandleReconnect(SOCKET socket, const RemoteMessage& reconnect, CDarIdadodHost* host)
+{
+    const std::string code = reconnect.GetField("restorecode").value_or("");
+    const std::string udid = reconnect.GetField("udid").value_or("");
+    if (code.empty() || udid.empty())
+        return false;
+    RestoreRecord record;
+    {
+        std::lock_guard lock(restoreLock_);
+        record = restore_;
+    }
+    if (code != record.code || udid != record.udid) {
+        SendLoginReply(socket, kLoginInvalidRequest, host);
+        return false;
+    }
+    SendLoginReply(socket, kLoginOk, host, record.udid, record.name, record.platform);
+    host->SetSessionInfo({record.udid, record.name, record.platform, record.protocolver});
+    return true;
+}
+
+std::string CDarIdadodController::MakeRestoreCode(const std::string& udid, const std::string& name,
+                                                  const std::string& platform, const std::string& protocolver)
+{
+    std::lock_guard lock(restoreLock_);
+    if (!udid.empty() && !name.empty() && !platform.empty() && !protocolver.empty()) {
+        // Unpredictable, so that nobody can compute it and come back as the
+        // last phone without the user.
+        if (std::string code = Platform::SecureRandomHex(kRestoreCodeBytes); !code.empty())
+            restore_ = {std::move(code), udid, name, platform, protocolver};
+    }
+    return restore_.code;
+}
+
+bool CDarIdadodController::SendLoginReply(SOCKET socket, int code, CDarIdadodHost* host, const std::string& udid,
+                                          const std::string& name, const std::string& platform,
+                                          const std::string& protocolver)
+{
+    if (code < 0 || code > kLoginUserCancel)
+        return false;
+    RemoteMessage reply;
+    reply.SetCommand("login");
+    reply.SetResultCode(code);
+    reply.SetField("resultmsg", LoginResultMessage(code));
+    reply.SetField("protocolver", kProtocolVersion);
+    if (code == kLoginOk) {
+        reply.SetField("udid", pcUdid_);
+        reply.SetField("name", ComputerName());
+        if (!udid.empty() && !name.empty()) {
+            const std::string restoreCode = MakeRestoreCode(udid, name, platform, protocolver);
+            std::lock_guard lock(restoreLock_);
+            // Only the phone the code was made for ever receives it.
+            if (!restoreCode.empty() && restore_.udid == udid)
+                reply.SetField("restorecode", restoreCode);
+        }
+        AddInstallationFields(reply);
+        AddNetworkFields(reply);
+    }
+    return host->SendMessageNow(socket, 1, reply.Serialize());
+}
+
+void CDarIdadodController::AddInstallationFields(RemoteMessage& reply) const
+{
+    using namespace AppController;
+    struct Player {
+        const char* prefix;
+        PlayerFamily family;
+    };
+    for (const Player& player : {Player{"kivplayer", PlayerFamily::Video}, Player{"kivaudio", PlayerFamily::Audio}}) {
+        const bool installed = IsPlayerFamilyInstalled(player.family);
+        reply.SetField(std::string(player.prefix) + "installed", installed ? "1" : "0");
+        if (installed) {
+            reply.SetField(std::string(player.prefix) + "requiredver", GetRequiredVersion(player.family));
+            reply.SetField(std::string(player.prefix) + "launchedver", GetLaunchedVersion(player.family));
+        }
+    }
+}
+
+void CDarIdadodController::AddNetworkFields(RemoteMessage& reply) const
+{
+    std::vector<_NetworkAdapter> adapters;
+    if (EnumerateAdapters(adapters) > 0) {
+        TextList addresses;
+        for (const auto& adapter : adapters)
+            addresses.push_back(adapter.ipAddress);
+        reply.SetFieldList("ipv4list", addresses);
+    }
+    if (finder_)
+        reply.SetField("port", std::to_string(finder_->TcpPort()));
+}
+
+void CDarIdadodController::ShowAuthWindow(bool viaRelay)
+{
+    if (authCodeWindow_.IsVisible())
+        return;
+    authCodeWindow_.SetFixedCodeMode(Settings().useFixedAuthCode);
+    authCodeWindow_.SetViaRelay(viaRelay);
+    authCodeWindow_.OnShowView();
+    if (auto* mainWindow = mainWindow_.load())
+        mainWindow->OnPromptShown();
+}
+
+void CDarIdadodController::HideAuthWindow(int closeCode)
+{
+    if (!authCodeWindow_.IsVisible())
+        return;
+    windowCloseCode_ = closeCode;
+    authCodeWindow_.OnHideView();
+    if (auto* mainWindow = mainWindow_.load())
+        mainWindow->OnPromptHidden();
+}
+
+bool CDarIdadodController::IsAuthWindowVisible() const
+{
+    return authCodeWindow_.IsVisible();
+}
+
+std::optional<std::string> CDarIdadodController::CurrentAuthCode() const
+{
+    {
+        std::lock_guard lock(settingsLock_);
+        if (settings_.useFixedAuthCode)
+            return settings_.fixedAuthCode;
+    }
+    std::string shown = authCodeWindow_.DisplayedCode();
+    if (shown.empty())
+        return std::nullopt;
+    return shown;
+}
+
+void CDarIdadodController::OnAuthCodeExpired(View::CAuthCodeWndModel* window)
+{
+    window->NewAuthCode();
+}
+
+void CDarIdadodController::OnAuthCodeCancel(View::CAuthCodeWndModel*)
+{
+    HideAuthWindow(kLoginUserCancel);
+}
+
+}  // namespace DarIdadod::Controller

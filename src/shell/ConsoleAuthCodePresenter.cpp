@@ -1,0 +1,66 @@
+#include "shell/ConsoleAuthCodePresenter.h"
+
+#include "shell/ConsoleOutput.h"
+#include "views/prompts/AuthCodeWndModel.h"
+
+#include <string>
+
+namespace DarIdadod::Shell {
+
+using View::CAuthCodeWndModel;
+
+namespace {
+
+void PrintChange(CAuthCodeWndModel::Change change, const CAuthCodeWndModel& model)
+{
+    switch (change) {
+    case CAuthCodeWndModel::Change::Shown:
+    case CAuthCodeWndModel::Change::CodeChanged:
+        if (model.IsFixedCodeMode())
+            PrintConsoleLine("Authorisation code: **** (fixed code)");
+        else
+            PrintConsoleLine("Authorisation code: " + model.DisplayedCode() + " (valid for "
+                             + std::to_string(CAuthCodeWndModel::kLifetimeSeconds) + " s)");
+        break;
+    case CAuthCodeWndModel::Change::Hidden:
+        PrintConsoleLine("Authorisation window closed");
+        break;
+    case CAuthCodeWndModel::Change::Countdown:
+        break;
+    }
+}
+
+}  // namespace
+
+CConsoleAuthCodePresenter::CConsoleAuthCodePresenter(CAuthCodeWndModel& model)
+    : model_(model), countdown_([this] { model_.Tick(); })
+{
+    model_.SetListener([this, alive = std::weak_ptr<bool>(alive_)](CAuthCodeWndModel::Change change,
+                                                                  const CAuthCodeWndModel& shown) {
+        PrintChange(change, shown);
+        if (change == CAuthCodeWndModel::Change::Countdown)
+            return;
+        // A new code restarts the one-second rhythm; the timer lives on the
+        // main thread whichever thread showed the window.
+        Platform::MainThread::Post([this, alive] {
+            if (alive.lock())
+                FollowTimer();
+        });
+    });
+}
+
+CConsoleAuthCodePresenter::~CConsoleAuthCodePresenter()
+{
+    model_.SetListener({});
+    alive_.reset();
+}
+
+void CConsoleAuthCodePresenter::FollowTimer()
+{
+    if (model_.TimerRunning())
+        countdown_.Start(1000);
+    else
+        countdown_.Stop();
+}
+
+}  // namespace DarIdadod::Shell

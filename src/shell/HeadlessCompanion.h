@@ -1,0 +1,35 @@
+#pragma once
+
+// The companion without a display: the same controller and network
+// behaviour, with the windows replaced by lines on standard output and
+// commands on standard input.
+
+#include "session/DarIdadodController.h"
+
+#include <memory>
+
+namespace DarIdadod::Shell {
+
+class CConsoleAuthCodePresenter;
+class CConsoleCommands;
+
+class CHeadlessCompanion final : public Controller::IControllerObserver {
+public:
+    CHeadlessCompanion();
+    ~CHeadlessCompanion() override;
+
+    // Starts the controller and runs the event loop until "quit", SIGINT or
+    // SIGTERM; the process exit code.
+    int Run();
+
+    void OnControllerNotification(int message) override;
+
+private:
+    void OnCommand(const std::string& command);
+
+    std::unique_ptr<Controller::CDarIdadodController> controller_;
+    std::unique_ptr<CConsoleAuthCodePresenter> authCodePresenter_;
+    std::unique_ptr<CConsoleCommands> commands_;
+};
+
+}  // namespace DarIdadod::Shell

@@ -1,0 +1,101 @@
+#include "CompanionFixture.h"
+
+#include <csignal>
+#include <cstdio>
+#include <sys/wait.h>
+
+namespace DarIdadod::Test {
+
+using Controller::RemoteMessage;
+
+void CompanionFixture::TearDown()
+{
+    if (companion.Pid() > 0)
+        StopCompanion();
+}
+
+void CompanionFixture::StartCompanion()
+{
+    std::vector<std::string> environment = home.Environment();
+    environment.push_back("DISPLAY=");
+    environment.push_back("WAYLAND_DISPLAY=");
+    ASSERT_TRUE(companion.Start({BinaryPath("daridadod2")}, environment));
+    const auto ready = companion.WaitForLineStartingWith("DarIdadod2 ready: ", kLineLimit);
+    ASSERT_TRUE(ready) << "the companion did not say it was ready";
+    unsigned tcp = 0;
+    unsigned udp = 0;
+    ASSERT_EQ(std::sscanf(ready->c_str(), "DarIdadod2 ready: TCP port %u, discovery port %u", &tcp, &udp), 2) << *ready;
+    tcpPort = static_cast<std::uint16_t>(tcp);
+    discoveryPort = static_cast<std::uint16_t>(udp);
+}
+
+void CompanionFixture::StopCompanion()
+{
+    ASSERT_TRUE(companion.Signal(SIGTERM));
+    const auto status = companion.WaitExit(kLineLimit);
+    ASSERT_TRUE(status) << "the companion did not exit after SIGTERM";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "exit status " << *status;
+}
+
+std::unique_ptr<TestPhone> CompanionFixture::ConnectPhone()
+{
+    auto phone = std::make_unique<TestPhone>();
+    EXPECT_TRUE(phone->Connect(tcpPort));
+    return phone;
+}
+
+bool CompanionFixture::SendLogin(TestPhone& phone, const PhoneIdentity& identity)
+{
+    RemoteMessage login;
+    login.SetCommand("login");
+    login.SetField("udid", identity.udid);
+    login.SetField("name", identity.name);
+    login.SetField("platform", identity.platform);
+    login.SetField("protocolver", identity.protocolver);
+    return phone.SendText(login.Serialize());
+}
+
+bool CompanionFixture::SendAuth(TestPhone& phone, const std::string& code)
+{
+    RemoteMessage auth;
+    auth.SetCommand("auth");
+    auth.SetField("authcode", code);
+    return phone.SendText(auth.Serialize());
+}
+
+RemoteMessage CompanionFixture::ReadMessage(TestPhone& phone, int limitMs)
+{
+    RemoteMessage message;
+    if (auto frame = phone.ReadFrame(limitMs))
+        message.Parse(frame->payload);
+    return message;
+}
+
+std::string CompanionFixture::ResultCode(const RemoteMessage& reply)
+{
+    return reply.GetField("resultcode").value_or("none");
+}
+
+std::string CompanionFixture::ReadShownCode()
+{
+    const auto line = companion.WaitForLineStartingWith("Authorisation code: ", kLineLimit);
+    if (!line)
+        return {};
+    return line->substr(std::string("Authorisation code: ").size(), 4);
+}
+
+std::unique_ptr<TestPhone> CompanionFixture::PairedPhone(const PhoneIdentity& identity, RemoteMessage* reply)
+{
+    auto phone = ConnectPhone();
+    EXPECT_TRUE(SendLogin(*phone, identity));
+    EXPECT_EQ(ResultCode(ReadMessage(*phone)), "3");
+    EXPECT_TRUE(SendAuth(*phone, ReadShownCode()));
+    RemoteMessage admitted = ReadMessage(*phone);
+    EXPECT_EQ(ResultCode(admitted), "0");
+    EXPECT_TRUE(companion.WaitForLineStartingWith("Phone connected: ", kLineLimit));
+    if (reply)
+        *reply = admitted;
+    return phone;
+}
+
+}  // namespace DarIdadod::Test

@@ -1,0 +1,57 @@
+#pragma once
+
+// The real headless companion in a fresh home, inside the test's private
+// network namespace, with phones that talk to it over loopback.
+
+#include "session/RemoteMessage.h"
+#include "support/ChildProcess.h"
+#include "support/TempHome.h"
+#include "support/TestPhone.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace DarIdadod::Test {
+
+inline constexpr std::chrono::milliseconds kLineLimit{15000};
+
+struct PhoneIdentity {
+    std::string udid = "phone-udid-1";
+    std::string name = "Test Phone";
+    std::string platform = "android";
+    std::string protocolver = "1.6";
+};
+
+class CompanionFixture : public testing::Test {
+protected:
+    void TearDown() override;
+
+    // Starts daridadod2 and waits for its ready line.
+    void StartCompanion();
+    // Ends it with SIGTERM and expects an orderly exit with status 0.
+    void StopCompanion();
+
+    std::unique_ptr<TestPhone> ConnectPhone();
+    static bool SendLogin(TestPhone& phone, const PhoneIdentity& identity);
+    static bool SendAuth(TestPhone& phone, const std::string& code);
+    // The next message from the PC, parsed; an empty message when none came.
+    static Controller::RemoteMessage ReadMessage(TestPhone& phone, int limitMs = 15000);
+    static std::string ResultCode(const Controller::RemoteMessage& reply);
+
+    // The code from the next "Authorisation code:" line.
+    std::string ReadShownCode();
+    // A phone that logged in with the shown code and whose session runs.
+    std::unique_ptr<TestPhone> PairedPhone(const PhoneIdentity& identity, Controller::RemoteMessage* reply = nullptr);
+
+    TempHome home;
+    ChildProcess companion;
+    std::uint16_t tcpPort = 0;
+    std::uint16_t discoveryPort = 0;
+};
+
+}  // namespace DarIdadod::Test
