@@ -3,7 +3,7 @@
 #include "online/ServerAddresses.h"
 #include "platform/Diagnostics.h"
 #include "platform/Network.h"
-#include "platform/TcpConnect.h"
+#include "platform/ClientSockets.h"
 #include "session/DarIdadodHostHandler.h"
 #include "session/Frame.h"
 
@@ -20,7 +20,8 @@ constexpr auto kQuickRetryPause = 10ms;
 constexpr auto kSlowRetryPause = 3000ms;
 constexpr int kQuickAttempts = 3;
 
-constexpr int kRelayConnectLimitMs = 5000;
+// Bounds how long Stop may find the connection thread inside a connect.
+constexpr int kRelayConnectLimitMs = 3000;
 constexpr int kLoginAnswerLimitMs = 3000;
 constexpr int kStopCheckMs = 50;
 constexpr int kRecordPollMs = 100;
@@ -166,7 +167,8 @@ bool CRelayClient::Connect()
         Diagnose("no relay server from " + webApi_.ApiBaseUrl());
         return false;
     }
-    UniqueSocket socket(ConnectTcp(address, port, kRelayConnectLimitMs, [this] { return StopRequested(); }));
+    int error = 0;
+    UniqueSocket socket = ConnectTcp(address, port, kRelayConnectLimitMs, error);
     if (!socket.IsValid()) {
         Diagnose("cannot connect to the relay at " + address + ":" + std::to_string(port));
         return false;
@@ -517,11 +519,7 @@ bool CRelayClient::ReceiveMessage(SOCKET socket, bool& disconnected, bool& guest
 bool CRelayClient::SendMessageNow(SOCKET socket, std::uint8_t type, std::string_view text)
 {
     std::lock_guard lock(socketLock_);
-    const std::string record = RelayRecordLine(text.size() + kFrameHeaderSize);
-    bool disconnected = false;
-    int error = 0;
-    const long length = static_cast<long>(record.size());
-    return SendAll(socket, record.data(), length, disconnected, error) == length && SendFrame(socket, type, text);
+    return SendRelayedFrame(socket, type, text);
 }
 
 bool CRelayClient::SendFileChunk(SOCKET socket, std::string_view binMessage, const char* bytes, std::size_t count)

@@ -38,6 +38,15 @@ bool WriteRecord(SOCKET socket, std::string_view record)
     return SendAll(socket, line.data(), length, disconnected, error) == length;
 }
 
+bool SendRelayedFrame(SOCKET socket, std::uint8_t type, std::string_view payload)
+{
+    const std::string record = RelayRecordLine(payload.size() + kFrameHeaderSize);
+    bool disconnected = false;
+    int error = 0;
+    const long length = static_cast<long>(record.size());
+    return SendAll(socket, record.data(), length, disconnected, error) == length && SendFrame(socket, type, payload);
+}
+
 RecordLineReader::Result RecordLineReader::Read(SOCKET socket, std::string& line, int limitMs)
 {
     using Clock = std::chrono::steady_clock;

@@ -8,6 +8,7 @@
 #include "platform/Socket.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,10 @@ std::vector<std::string> SplitRecord(std::string_view line);
 
 // "relay,0,<count>\n": announces `count` bytes for the other side.
 std::string RelayRecordLine(std::size_t count);
+
+// Writes "relay,0,<N>" and the frame it announces; true when all arrived in
+// the socket.
+bool SendRelayedFrame(SOCKET socket, std::uint8_t type, std::string_view payload);
 
 // Writes the record and its "\n"; true when all of it was written.
 bool WriteRecord(SOCKET socket, std::string_view record);

@@ -33,8 +33,7 @@ std::optional<ReceivedFrame> RelayPeer::ReadRelayedFrame(std::size_t* announced,
 
 bool RelayPeer::SendFrameToHost(const std::string& json)
 {
-    const std::string frame = Controller::FrameHeader(1, static_cast<std::uint32_t>(json.size())) + json;
-    return link_.SendRaw(Controller::RelayRecordLine(frame.size()) + frame);
+    return Controller::SendRelayedFrame(link_.Socket(), 1, json);
 }
 
 ScriptedRelay::ScriptedRelay() : listening_(CreateTcpSocket())

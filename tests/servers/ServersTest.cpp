@@ -1,7 +1,7 @@
 #include "GuestTicket.h"
 #include "PincodeBook.h"
-#include "RelayGuestLink.h"
 #include "ServersFixture.h"
+#include "phone/RelayGuestLink.h"
 
 #include "discovery/RelayClient.h"
 #include "online/HttpClient.h"
@@ -23,6 +23,8 @@ namespace DarIdadod::Test {
 namespace {
 
 using namespace Servers;
+using Controller::GuestLoginResult;
+using Phone::CRelayGuestLink;
 using namespace std::chrono_literals;
 using Controller::CRelayClient;
 using Controller::RelayClientOptions;
@@ -142,8 +144,8 @@ TEST_F(RelayServersTest, PhoneWithPairingKeyReachesThePcThroughTheRelay)
     LogInPc();
     const std::string key = PairingKey();
 
-    RelayGuestLink phone;
-    ASSERT_EQ(phone.Connect(web->BaseUrl(), key), RelayGuestLink::Result::Connected);
+    CRelayGuestLink phone;
+    ASSERT_EQ(phone.Connect(web->BaseUrl(), key), CRelayGuestLink::Result::Connected);
     ASSERT_TRUE(phone.SendFrame(1, LoginMessage("phone")));
     ASSERT_TRUE(WaitUntil([&] { return handler.sessionsStarted == 1; }));
     EXPECT_EQ(client->State(), RelayState::GuestSession);
@@ -165,8 +167,8 @@ TEST_F(RelayServersTest, PhoneWithPairingKeyReachesThePcThroughTheRelay)
     EXPECT_EQ(unit->raw, std::string(100, 'p'));
     EXPECT_TRUE(std::filesystem::exists(path)) << "album art is kept";
 
-    RelayGuestLink second;
-    EXPECT_EQ(second.Connect(web->BaseUrl(), key), RelayGuestLink::Result::Refused);
+    CRelayGuestLink second;
+    EXPECT_EQ(second.Connect(web->BaseUrl(), key), CRelayGuestLink::Result::Refused);
     EXPECT_EQ(second.LoginCode(), static_cast<int>(GuestLoginResult::HostBusy));
 
     phone.Close();
@@ -174,15 +176,15 @@ TEST_F(RelayServersTest, PhoneWithPairingKeyReachesThePcThroughTheRelay)
     EXPECT_EQ(client->State(), RelayState::Online);
 
     EXPECT_TRUE(client->DelPincode(key));
-    RelayGuestLink late;
-    EXPECT_EQ(late.Connect(web->BaseUrl(), key), RelayGuestLink::Result::UnknownKey);
+    CRelayGuestLink late;
+    EXPECT_EQ(late.Connect(web->BaseUrl(), key), CRelayGuestLink::Result::UnknownKey);
 }
 
 TEST_F(RelayServersTest, DisconnectFromThePcBansTheGuestAndTheRelayConfirms)
 {
     LogInPc();
-    RelayGuestLink phone;
-    ASSERT_EQ(phone.Connect(web->BaseUrl(), PairingKey()), RelayGuestLink::Result::Connected);
+    CRelayGuestLink phone;
+    ASSERT_EQ(phone.Connect(web->BaseUrl(), PairingKey()), CRelayGuestLink::Result::Connected);
     ASSERT_TRUE(phone.SendFrame(1, LoginMessage("phone")));
     ASSERT_TRUE(WaitUntil([&] { return handler.sessionsStarted == 1; }));
 
@@ -200,10 +202,10 @@ TEST_F(RelayServersTest, DisconnectFromThePcBansTheGuestAndTheRelayConfirms)
 
 TEST_F(RelayServersTest, WrongKeysAreLimitedAndAnOfflinePcIsReported)
 {
-    RelayGuestLink phone;
-    EXPECT_EQ(phone.Connect(web->BaseUrl(), "abc"), RelayGuestLink::Result::UnknownKey);
+    CRelayGuestLink phone;
+    EXPECT_EQ(phone.Connect(web->BaseUrl(), "abc"), CRelayGuestLink::Result::UnknownKey);
     const std::string key = PairingKey();  // the PC has a key but is not at the relay
-    EXPECT_EQ(phone.Connect(web->BaseUrl(), key), RelayGuestLink::Result::Refused);
+    EXPECT_EQ(phone.Connect(web->BaseUrl(), key), CRelayGuestLink::Result::Refused);
     EXPECT_EQ(phone.LoginCode(), static_cast<int>(GuestLoginResult::HostOffline));
 
     int status = 0;
@@ -261,8 +263,8 @@ TEST(RelayServerScaleOutTest, TheApiFindsWhichRelayHoldsThePc)
     const std::string body = Online::HttpGet(web.BaseUrl() + "/remote/getPincode.php?udid=" + kPcUdid, status, 2000);
     Online::XmlAnswer answer;
     ASSERT_TRUE(answer.Parse(body, "root"));
-    RelayGuestLink phone;
-    ASSERT_EQ(phone.Connect(web.BaseUrl(), *answer.Child("pincode")), RelayGuestLink::Result::Connected);
+    CRelayGuestLink phone;
+    ASSERT_EQ(phone.Connect(web.BaseUrl(), *answer.Child("pincode")), CRelayGuestLink::Result::Connected);
     EXPECT_EQ(pc.ReadRaw(std::string("connectguest,0\n").size()), "connectguest,0\n");
 }
 

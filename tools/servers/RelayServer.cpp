@@ -238,9 +238,9 @@ void RelayServer::HandlePendingLine(RelayConnection& connection, const std::vect
 {
     if (pieces[0] == Keyword::LoginHost && pieces.size() >= 3)
         LogInHost(connection, pieces[2]);
-    else if (pieces[0] == GuestKeyword::LoginGuest && pieces.size() >= 3)
+    else if (pieces[0] == Controller::GuestKeyword::LoginGuest && pieces.size() >= 3)
         LogInGuest(connection, pieces[2]);
-    else if (pieces[0] == GuestKeyword::FindHost)
+    else if (pieces[0] == Controller::GuestKeyword::FindHost)
         AnswerHostQuery(connection, pieces);
     else
         Close(connection);
@@ -266,23 +266,23 @@ void RelayServer::LogInHost(RelayConnection& connection, const std::string& udid
 
 void RelayServer::LogInGuest(RelayConnection& connection, const std::string& ticket)
 {
-    const auto refuse = [&](GuestLoginResult result) {
-        QueueLine(connection, Record(GuestKeyword::LoginGuest, std::to_string(static_cast<int>(result))));
+    const auto refuse = [&](Controller::GuestLoginResult result) {
+        QueueLine(connection, Record(Controller::GuestKeyword::LoginGuest, std::to_string(static_cast<int>(result))));
         CloseAfterFlush(connection);
     };
     const auto udid = VerifyGuestTicket(options_.secret, ticket, UnixSeconds());
     if (!udid)
-        return refuse(GuestLoginResult::BadTicket);
+        return refuse(Controller::GuestLoginResult::BadTicket);
     const auto host = hosts_.find(*udid);
     if (host == hosts_.end())
-        return refuse(GuestLoginResult::HostOffline);
+        return refuse(Controller::GuestLoginResult::HostOffline);
     if (host->second->peer)
-        return refuse(GuestLoginResult::HostBusy);
+        return refuse(Controller::GuestLoginResult::HostBusy);
     connection.role = Role::Guest;
     connection.udid = *udid;
     connection.peer = host->second;
     host->second->peer = &connection;
-    QueueLine(connection, Record(GuestKeyword::LoginGuest, "0"));
+    QueueLine(connection, Record(Controller::GuestKeyword::LoginGuest, "0"));
     QueueLine(*host->second, std::string(Keyword::ConnectGuest) + ",0");
 }
 
@@ -293,7 +293,7 @@ void RelayServer::AnswerHostQuery(RelayConnection& connection, const std::vector
         Close(connection);
         return;
     }
-    QueueLine(connection, Record(GuestKeyword::FindHost, hosts_.contains(pieces[2]) ? "1" : "0"));
+    QueueLine(connection, Record(Controller::GuestKeyword::FindHost, hosts_.contains(pieces[2]) ? "1" : "0"));
     CloseAfterFlush(connection);
 }
 

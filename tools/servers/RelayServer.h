@@ -6,7 +6,7 @@
 // between the two untouched. One thread serves every connection through
 // epoll, so an idle PC costs a socket and a small record, not a thread.
 
-#include "GuestProtocol.h"
+#include "discovery/RelayGuestProtocol.h"
 
 #include <atomic>
 #include <chrono>

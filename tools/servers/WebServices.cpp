@@ -1,9 +1,9 @@
 #include "WebServices.h"
 
-#include "GuestProtocol.h"
+#include "discovery/RelayGuestProtocol.h"
 #include "GuestTicket.h"
 #include "discovery/RelayRecord.h"
-#include "platform/TcpConnect.h"
+#include "platform/ClientSockets.h"
 
 #include <httplib.h>
 
@@ -186,10 +186,11 @@ const RelayEndpoint* WebServices::LocateHost(const std::string& udid) const
 {
     if (options_.relays.size() == 1)
         return &options_.relays.front();
-    const std::string query = std::string(GuestKeyword::FindHost) + ",0," + udid + ","
+    const std::string query = std::string(Controller::GuestKeyword::FindHost) + ",0," + udid + ","
         + SignText(options_.secret, "findhost:" + udid);
     for (const RelayEndpoint& relay : options_.relays) {
-        Platform::UniqueSocket socket(Platform::ConnectTcp(relay.address, relay.port, kRelayQueryLimitMs));
+        int error = 0;
+        Platform::UniqueSocket socket = Platform::ConnectTcp(relay.address, relay.port, kRelayQueryLimitMs, error);
         if (!socket.IsValid() || !Controller::WriteRecord(socket.Get(), query))
             continue;
         Controller::RecordLineReader reader;

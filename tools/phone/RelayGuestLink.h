@@ -5,17 +5,17 @@
 // and receives frames wrapped in "relay" records. Used by the phone
 // simulator and by tests.
 
-#include "platform/Socket.h"
 #include "discovery/RelayRecord.h"
+#include "platform/Socket.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace DarIdadod::Servers {
+namespace DarIdadod::Phone {
 
-class RelayGuestLink {
+class CRelayGuestLink {
 public:
     enum class Result { Connected, UnknownKey, NoRelay, Refused };
 
@@ -37,6 +37,9 @@ public:
     std::optional<Unit> Receive(int limitMs);
 
     Platform::SOCKET Socket() const { return socket_.Get(); }
+    // Hands the connection over; nothing must be buffered in this link then,
+    // and nothing is: records are read one character at a time.
+    Platform::UniqueSocket TakeSocket() { return std::move(socket_); }
     void Close() { socket_.Reset(); }
 
 private:
@@ -45,4 +48,4 @@ private:
     int loginCode_ = -1;
 };
 
-}  // namespace DarIdadod::Servers
+}  // namespace DarIdadod::Phone

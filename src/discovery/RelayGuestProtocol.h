@@ -1,11 +1,12 @@
 #pragma once
 
-// What a relay server speaks beyond the PC's records: a phone logs in as a
-// guest with the ticket the API server gave it for a pairing key, and the
-// API server asks a relay whether a PC is logged in there. docs/relay-guest.md
-// describes the whole exchange.
+// What a relay server speaks beyond the PC's records, for the servers and the
+// phone simulator (the companion itself never sends these): a phone logs in
+// as a guest with the ticket the API server gave it for a pairing key, and
+// the API server asks a relay whether a PC is logged in there.
+// docs/relay-guest.md describes the whole exchange.
 
-namespace DarIdadod::Servers {
+namespace DarIdadod::Controller {
 
 // The line records a phone's side ("loginguest") and the API server
 // ("findhost") speak with the relay server.
@@ -17,4 +18,4 @@ inline constexpr const char* FindHost = "findhost";
 // Result codes of "loginguest,0,<code>".
 enum class GuestLoginResult { Ok = 0, BadTicket = 1, HostOffline = 2, HostBusy = 3 };
 
-}  // namespace DarIdadod::Servers
+}  // namespace DarIdadod::Controller

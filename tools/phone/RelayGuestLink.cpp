@@ -1,18 +1,18 @@
-#include "RelayGuestLink.h"
+#include "phone/RelayGuestLink.h"
 
-#include "GuestProtocol.h"
+#include "discovery/RelayGuestProtocol.h"
 #include "online/HttpClient.h"
 #include "online/XmlAnswer.h"
-#include "platform/TcpConnect.h"
+#include "platform/ClientSockets.h"
 #include "session/Frame.h"
 
 #include <cstdlib>
 
-namespace DarIdadod::Servers {
+namespace DarIdadod::Phone {
 
 using namespace Controller;
 
-RelayGuestLink::Result RelayGuestLink::Connect(const std::string& apiBaseUrl, const std::string& pincode, int limitMs)
+CRelayGuestLink::Result CRelayGuestLink::Connect(const std::string& apiBaseUrl, const std::string& pincode, int limitMs)
 {
     int status = 0;
     const std::string body = Online::HttpGet(apiBaseUrl + "/remote/guestRelay.php?pincode=" + pincode, status, limitMs);
@@ -25,7 +25,8 @@ RelayGuestLink::Result RelayGuestLink::Connect(const std::string& apiBaseUrl, co
     if (!ip || !port || !ticket)
         return Result::UnknownKey;
 
-    socket_.Reset(Platform::ConnectTcp(*ip, static_cast<std::uint16_t>(std::atoi(port->c_str())), limitMs));
+    int error = 0;
+    socket_ = Platform::ConnectTcp(*ip, static_cast<std::uint16_t>(std::atoi(port->c_str())), limitMs, error);
     if (!socket_.IsValid() || !WriteRecord(socket_.Get(), std::string(GuestKeyword::LoginGuest) + ",0," + *ticket))
         return Result::NoRelay;
     std::string line;
@@ -36,17 +37,12 @@ RelayGuestLink::Result RelayGuestLink::Connect(const std::string& apiBaseUrl, co
     return loginCode_ == 0 ? Result::Connected : Result::Refused;
 }
 
-bool RelayGuestLink::SendFrame(std::uint8_t type, const std::string& payload)
+bool CRelayGuestLink::SendFrame(std::uint8_t type, const std::string& payload)
 {
-    const std::string record = RelayRecordLine(payload.size() + kFrameHeaderSize);
-    bool disconnected = false;
-    int error = 0;
-    const long length = static_cast<long>(record.size());
-    return SendAll(socket_.Get(), record.data(), length, disconnected, error) == length
-        && Controller::SendFrame(socket_.Get(), type, payload);
+    return SendRelayedFrame(socket_.Get(), type, payload);
 }
 
-std::optional<RelayGuestLink::Unit> RelayGuestLink::Receive(int limitMs)
+std::optional<CRelayGuestLink::Unit> CRelayGuestLink::Receive(int limitMs)
 {
     for (;;) {
         std::string line;
@@ -74,4 +70,4 @@ std::optional<RelayGuestLink::Unit> RelayGuestLink::Receive(int limitMs)
     }
 }
 
-}  // namespace DarIdadod::Servers
+}  // namespace DarIdadod::Phone
