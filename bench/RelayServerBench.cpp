@@ -22,7 +22,10 @@
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
+#include <csignal>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -32,9 +35,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kSecret = "bench secret";
 
-long ResidentKilobytes()
+// The resident memory of a process, in KiB.
+long ResidentKilobytes(pid_t pid)
 {
-    std::ifstream status("/proc/self/status");
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string key;
     long value = 0;
     while (status >> key) {
@@ -82,44 +86,42 @@ bool ReadLine(Platform::SOCKET socket, std::string& line)
     return reader.Read(socket, line, 10000) == Controller::RecordLineReader::Result::Line;
 }
 
-void MeasureIdleHosts(Servers::RelayServer& relay, int hosts)
+void MeasureIdleHosts(pid_t relayProcess, std::uint16_t relayPort, int hosts,
+                      std::vector<Platform::UniqueSocket>& connections)
 {
-    const long rssBefore = ResidentKilobytes();
+    const long rssBefore = ResidentKilobytes(relayProcess);
     const long pagesBefore = TcpBufferPages();
-    std::vector<Platform::UniqueSocket> connections;
     connections.reserve(static_cast<std::size_t>(hosts));
     const auto start = Clock::now();
+    int loggedIn = 0;
+    std::string answer;
     for (int i = 0; i < hosts; ++i) {
-        Platform::UniqueSocket socket = Connect(relay.Port());
+        Platform::UniqueSocket socket = Connect(relayPort);
         if (!socket.IsValid()) {
             std::printf("connection %d failed; stopping there\n", i);
             break;
         }
         Controller::WriteRecord(socket.Get(), "loginhost,0,idle-host-" + std::to_string(i));
+        loggedIn += ReadLine(socket.Get(), answer) && answer == "loginhost,0,0";
         connections.push_back(std::move(socket));
     }
-    std::string answer;
-    int loggedIn = 0;
-    for (auto& socket : connections)
-        loggedIn += ReadLine(socket.Get(), answer) && answer == "loginhost,0,0";
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    const long rssAfter = ResidentKilobytes();
+    const long rssAfter = ResidentKilobytes(relayProcess);
     const long pagesAfter = TcpBufferPages();
-    std::printf("idle hosts logged in: %d of %d (server counts %zu) in %.2f s\n", loggedIn, hosts, relay.HostCount(),
-                seconds);
-    std::printf("resident memory: +%ld KiB = %.0f bytes per host (server and client ends in one process)\n",
-                rssAfter - rssBefore, 1024.0 * static_cast<double>(rssAfter - rssBefore) / std::max(loggedIn, 1));
-    std::printf("kernel TCP buffers: +%ld pages (both ends; idle sockets hold almost none)\n", pagesAfter - pagesBefore);
+    std::printf("idle hosts logged in and held: %d of %d, in %.2f s\n", loggedIn, hosts, seconds);
+    std::printf("relay process resident memory: %ld KiB -> %ld KiB, %.0f bytes per idle host\n", rssBefore, rssAfter,
+                1024.0 * static_cast<double>(rssAfter - rssBefore) / std::max(loggedIn, 1));
+    std::printf("kernel TCP buffer pages (both ends): %ld -> %ld\n", pagesBefore, pagesAfter);
 }
 
 // One PC and its guest joined at the relay; returns the two sockets.
-bool JoinPair(Servers::RelayServer& relay, Platform::UniqueSocket& host, Platform::UniqueSocket& guest)
+bool JoinPair(std::uint16_t relayPort, Platform::UniqueSocket& host, Platform::UniqueSocket& guest)
 {
     std::string line;
-    host = Connect(relay.Port());
+    host = Connect(relayPort);
     if (!host.IsValid() || !Controller::WriteRecord(host.Get(), "loginhost,0,bench-pc") || !ReadLine(host.Get(), line))
         return false;
-    guest = Connect(relay.Port());
+    guest = Connect(relayPort);
     const std::string ticket = Servers::SignGuestTicket(kSecret, "bench-pc", Servers::UnixSeconds() + 60);
     return guest.IsValid() && Controller::WriteRecord(guest.Get(), "loginguest,0," + ticket) && ReadLine(guest.Get(), line)
         && line == "loginguest,0,0" && ReadLine(host.Get(), line) && line == "connectguest,0";
@@ -169,6 +171,31 @@ std::string RelayedUnit(const std::string& payload, std::size_t rawBytes)
     return Controller::RelayRecordLine(frame.size() + rawBytes) + frame + std::string(rawBytes, 'x');
 }
 
+// The relay server runs in a child process of its own, so that its memory is
+// measured apart from the thousands of client ends.
+pid_t StartRelayProcess(std::uint16_t& port)
+{
+    int ports[2];
+    if (::pipe(ports) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ports[0]);
+        Servers::RelayServer relay(Servers::RelayServerOptions{"127.0.0.1", 0, kSecret});
+        const std::uint16_t bound = relay.Listen() ? relay.Port() : 0;
+        [[maybe_unused]] const auto written = ::write(ports[1], &bound, sizeof bound);
+        ::close(ports[1]);
+        if (bound != 0)
+            relay.Run();
+        ::_exit(0);
+    }
+    ::close(ports[1]);
+    port = 0;
+    [[maybe_unused]] const auto read = ::read(ports[0], &port, sizeof port);
+    ::close(ports[0]);
+    return child;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -180,33 +207,32 @@ int main(int argc, char** argv)
         return 1;
     }
     RaiseDescriptorLimit();
-
-    Servers::RelayServer relay(Servers::RelayServerOptions{"127.0.0.1", 0, kSecret});
-    if (!relay.Listen()) {
-        std::perror("relay");
+    std::uint16_t port = 0;
+    const pid_t relay = StartRelayProcess(port);
+    if (relay < 0 || port == 0) {
+        std::fprintf(stderr, "cannot start the relay server\n");
         return 1;
     }
-    std::thread serving([&relay] { relay.Run(); });
 
-    MeasureIdleHosts(relay, hosts);
+    std::vector<Platform::UniqueSocket> idle;
+    MeasureIdleHosts(relay, port, hosts, idle);
 
     Platform::UniqueSocket host, guest;
-    if (!JoinPair(relay, host, guest)) {
+    int status = 1;
+    if (JoinPair(port, host, guest)) {
+        const std::string small = R"({"cmd":"state","param":{"position":"1234","duration":"5678","state":"play"},"targetapp":"kivplayer"})"
+                                  "\n";
+        const double frames = Throughput(host.Get(), guest.Get(), RelayedUnit(small, 0), seconds);
+        std::printf("PC -> guest, %zu-byte frames: %.0f frames/s\n", small.size(), frames);
+        const std::string bin = R"({"cmd":"bin","param":{"binid":"0000000000000000000000000000000000000000000000000000000000000000","endpos":"8191","startpos":"0","totalsize":"1000000"},"targetapp":"kivplayer"})"
+                                "\n";
+        const double chunks = Throughput(host.Get(), guest.Get(), RelayedUnit(bin, 8192), seconds);
+        std::printf("PC -> guest, 8 KiB file chunks: %.0f chunks/s = %.1f MB/s\n", chunks, chunks * 8192 / 1e6);
+        status = 0;
+    } else {
         std::fprintf(stderr, "cannot join a PC and its guest\n");
-        relay.Stop();
-        serving.join();
-        return 1;
     }
-    const std::string small = R"({"cmd":"state","param":{"position":"1234","duration":"5678","state":"play"},"targetapp":"kivplayer"})"
-                              "\n";
-    const double frames = Throughput(host.Get(), guest.Get(), RelayedUnit(small, 0), seconds);
-    std::printf("PC -> guest, %zu-byte frames: %.0f frames/s\n", small.size(), frames);
-    const std::string bin = R"({"cmd":"bin","param":{"binid":"0000000000000000000000000000000000000000000000000000000000000000","endpos":"8191","startpos":"0","totalsize":"1000000"},"targetapp":"kivplayer"})"
-                            "\n";
-    const double chunks = Throughput(host.Get(), guest.Get(), RelayedUnit(bin, 8192), seconds);
-    std::printf("PC -> guest, 8 KiB file chunks: %.0f chunks/s = %.1f MB/s\n", chunks, chunks * 8192 / 1e6);
-
-    relay.Stop();
-    serving.join();
-    return 0;
+    ::kill(relay, SIGKILL);
+    ::waitpid(relay, nullptr, 0);
+    return status;
 }
