@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (Debug, with AddressSanitizer
 # and UndefinedBehaviorSanitizer) and runs every test. Arguments are passed
-# to ctest (for example -L unit or -R LocalHost).
+# to ctest (for example -L unit or -R LocalHost). Tests labelled x11 run
+# afterwards, one at a time, on an Xvfb display of their own, so that no
+# test ever types into the desktop of the person running them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,4 +14,8 @@ cmake --build build-test
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 cd build-test
-ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@"
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY ctest --output-on-failure --timeout 600 -j "$(nproc)" -LE x11 "$@" || status=$?
+xvfb-run -a -s "-screen 0 1280x800x24" \
+  ctest --output-on-failure --timeout 600 -j 1 -L x11 --no-tests=ignore "$@" || status=$?
+exit "$status"

@@ -1,55 +1,24 @@
 #include "bridges/PlayerInstall.h"
 
+#include "bridges/PlayerKind.h"
 #include "bridges/VersionText.h"
 #include "platform/FileVersion.h"
 #include "platform/Registry.h"
 
-#include <span>
-
 namespace DarIdadod::AppController {
-
-namespace {
-
-const char* RegistryName(int kind)
-{
-    switch (kind) {
-    case kKindKivPlayer:
-        return "KIVPLAYER";
-    case kKindKivAudio:
-        return "KIVAUDIO";
-    case kKindKivPlayerPlus:
-        return "KIVPLAYERPLUS";
-    case kKindKivPlayerPlusX86:
-        return "KIVPLAYERPLUS(x86)";
-    default:
-        return nullptr;
-    }
-}
-
-// The kinds of a family in the order they are looked for.
-std::span<const int> KindsOf(PlayerFamily family)
-{
-    static constexpr int kVideo[] = {kKindKivPlayerPlus, kKindKivPlayerPlusX86, kKindKivPlayer};
-    static constexpr int kAudio[] = {kKindKivAudio};
-    if (family == PlayerFamily::Video)
-        return kVideo;
-    return kAudio;
-}
-
-}  // namespace
 
 bool ReadPlayerInstallInfo(int kind, std::string& programPath, std::string& programFolder)
 {
-    const char* name = RegistryName(kind);
-    if (!name)
+    const std::string key = PlayerRegistryKey(kind);
+    if (key.empty())
         return false;
-    const std::string key = std::string("SOFTWARE\\QUARVEX\\") + name + "\\";
-    if (!Platform::Registry::KeyExists(Platform::Hive::LocalMachine, key))
+    using Platform::Hive;
+    if (!Platform::Registry::KeyExists(Hive::LocalMachine, key))
         return false;
-    if (auto folder = Platform::Registry::ReadString(Platform::Hive::LocalMachine, key, "ProgramFolder"))
-        programFolder = *folder;
-    if (auto path = Platform::Registry::ReadString(Platform::Hive::LocalMachine, key, "ProgramPath"))
-        programPath = *path;
+    if (auto folder = Platform::Registry::ReadString(Hive::LocalMachine, key, "ProgramFolder"))
+        programFolder = std::move(*folder);
+    if (auto path = Platform::Registry::ReadString(Hive::LocalMachine, key, "ProgramPath"))
+        programPath = std::move(*path);
     return true;
 }
 
@@ -69,13 +38,20 @@ bool IsPlayerInstalled(int kind)
     return GetPlayerProgramPath(kind, path);
 }
 
+int FirstInstalledKind(PlayerFamily family)
+{
+    if (family == PlayerFamily::Audio)
+        return IsPlayerInstalled(KIVAUDIO) ? KIVAUDIO : 0;
+    for (int kind : kVideoKindsInOrder) {
+        if (IsPlayerInstalled(kind))
+            return kind;
+    }
+    return 0;
+}
+
 bool IsPlayerFamilyInstalled(PlayerFamily family)
 {
-    for (int kind : KindsOf(family)) {
-        if (IsPlayerInstalled(kind))
-            return true;
-    }
-    return false;
+    return FirstInstalledKind(family) != 0;
 }
 
 std::string GetRequiredVersion(PlayerFamily family)
@@ -83,22 +59,45 @@ std::string GetRequiredVersion(PlayerFamily family)
     return family == PlayerFamily::Video ? "2.3.3" : "2.1.2";
 }
 
+std::string GetVersion2Threshold(PlayerFamily family)
+{
+    return family == PlayerFamily::Video ? "2.3.5.5258" : "2.2.0.0";
+}
+
 std::string GetFileVersionText(const std::string& executablePath)
 {
     return Platform::FileVersion(executablePath);
 }
 
+namespace {
+
+// The installed program's version, normalised to at most maxParts parts (0: all).
+std::string InstalledVersion(PlayerFamily family, int maxParts)
+{
+    std::string path;
+    const int kind = FirstInstalledKind(family);
+    if (kind == 0 || !GetPlayerProgramPath(kind, path))
+        return {};
+    std::string version;
+    NormalizeVersion(GetFileVersionText(path), version, maxParts);
+    return version;
+}
+
+}  // namespace
+
 std::string GetLaunchedVersion(PlayerFamily family)
 {
-    for (int kind : KindsOf(family)) {
-        std::string path;
-        if (!GetPlayerProgramPath(kind, path))
-            continue;
-        std::string version;
-        NormalizeVersion(GetFileVersionText(path), version, 3);
-        return version;
-    }
-    return {};
+    return InstalledVersion(family, 3);
+}
+
+bool InstalledPlayerSpeaksVersion2(PlayerFamily family)
+{
+    return CompareVersions(InstalledVersion(family, 0), GetVersion2Threshold(family)) >= 0;
+}
+
+std::string TargetAppOf(PlayerFamily family)
+{
+    return family == PlayerFamily::Video ? "kivplayer" : "kivaudio";
 }
 
 }  // namespace DarIdadod::AppController

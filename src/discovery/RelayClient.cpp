@@ -27,8 +27,8 @@ constexpr int kStopCheckMs = 50;
 constexpr int kRecordPollMs = 100;
 constexpr auto kStopWait = 1000ms;
 
-// Longest sleep of the send thread before it looks at the keep-alive clock
-// again, so that an injected clock is honoured promptly.
+// Longest sleep of the send thread before it looks at an injected
+// keep-alive clock again, so that the clock is honoured promptly.
 constexpr auto kKeepAliveRecheck = 1000ms;
 constexpr auto kMinimumSendPause = 10ms;
 
@@ -414,7 +414,11 @@ void CRelayClient::SendLoop(unsigned generation, Clock::time_point lastWrite)
     while (ConnectionIsCurrent(generation)) {
         const auto untilDue = std::chrono::duration_cast<std::chrono::milliseconds>(
             kKeepAliveAfter - (KeepAliveNow() - lastWrite));
-        const auto pause = std::clamp<std::chrono::milliseconds>(untilDue, kMinimumSendPause, kKeepAliveRecheck);
+        // The steady clock is waited on exactly, so an idle connection costs no
+        // wake-ups; an injected clock is looked at again every second.
+        const auto longest = options_.keepAliveClock ? kKeepAliveRecheck
+                                                     : std::chrono::duration_cast<std::chrono::milliseconds>(kKeepAliveAfter);
+        const auto pause = std::clamp<std::chrono::milliseconds>(untilDue, kMinimumSendPause, longest);
         WaitForMessageUntil(Clock::now() + pause, [&](bool queued) {
             return (queued && state_.load() == RelayState::GuestSession) || !ConnectionIsCurrent(generation);
         });

@@ -4,6 +4,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -39,16 +41,30 @@ void InitialiseOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-bool HasWebScheme(const std::string& url)
+std::string UrlPart(CURLU* parsed, CURLUPart part)
+{
+    char* raw = nullptr;
+    if (curl_url_get(parsed, part, &raw, 0) != CURLUE_OK)
+        return {};
+    std::unique_ptr<char, CurlTextDeleter> text(raw);
+    return text.get();
+}
+
+// An http or https URL whose host can exist. Names under ".invalid" (the
+// built-in server defaults) are never looked up, so an unconfigured companion
+// sends not even a name query.
+bool IsReachableWebUrl(const std::string& url)
 {
     std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
     if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
         return false;
-    char* rawScheme = nullptr;
-    if (curl_url_get(parsed.get(), CURLUPART_SCHEME, &rawScheme, 0) != CURLUE_OK)
-        return false;
-    std::unique_ptr<char, CurlTextDeleter> scheme(rawScheme);
-    return std::strcmp(scheme.get(), "http") == 0 || std::strcmp(scheme.get(), "https") == 0;
+    const std::string scheme = UrlPart(parsed.get(), CURLUPART_SCHEME);
+    std::string host = UrlPart(parsed.get(), CURLUPART_HOST);
+    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
+    while (!host.empty() && host.back() == '.')
+        host.pop_back();
+    const bool reservedInvalid = host == "invalid" || host.ends_with(".invalid");
+    return (scheme == "http" || scheme == "https") && !reservedInvalid;
 }
 
 bool IsTextContentType(const char* contentType)
@@ -112,8 +128,8 @@ void ApplyTrustedCertificatesFromEnvironment(CURL* easy)
 
 std::string HttpGet(const std::string& url, int& status, int timeoutMs)
 {
-    if (!HasWebScheme(url)) {
-        Diagnose("not an http or https URL", url);
+    if (!IsReachableWebUrl(url)) {
+        Diagnose("not an http or https URL of a real host", url);
         return {};
     }
     InitialiseOnce();

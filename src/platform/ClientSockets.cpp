@@ -109,40 +109,4 @@ std::uint16_t LocalPort(SOCKET socket)
     return ntohs(address.sin_port);
 }
 
-bool SendDatagram(SOCKET socket, const std::string& address, std::uint16_t port, std::string_view bytes, int& error)
-{
-    sockaddr_in target;
-    if (!ToSocketAddress(address, port, target)) {
-        error = EINVAL;
-        return false;
-    }
-    ssize_t sent;
-    do {
-        sent = ::sendto(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&target),
-                        sizeof target);
-    } while (sent < 0 && errno == EINTR);
-    error = sent < 0 ? errno : 0;
-    return sent == static_cast<ssize_t>(bytes.size());
-}
-
-bool ReceiveDatagram(SOCKET socket, std::size_t maxBytes, Datagram& datagram)
-{
-    datagram.bytes.assign(maxBytes, '\0');
-    sockaddr_in sender{};
-    socklen_t length = sizeof sender;
-    ssize_t received;
-    do {
-        received = ::recvfrom(socket, datagram.bytes.data(), maxBytes, MSG_DONTWAIT,
-                              reinterpret_cast<sockaddr*>(&sender), &length);
-    } while (received < 0 && errno == EINTR);
-    if (received < 0) {
-        datagram.bytes.clear();
-        return false;
-    }
-    datagram.bytes.resize(static_cast<std::size_t>(received));
-    datagram.address = DottedText(sender.sin_addr);
-    datagram.port = ntohs(sender.sin_port);
-    return true;
-}
-
 }  // namespace DarIdadod::Platform

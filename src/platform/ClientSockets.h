@@ -4,6 +4,7 @@
 // datagrams of LAN discovery. Addresses are IPv4 dotted texts in and out, the
 // way the discovery messages and the login reply carry them.
 
+#include "platform/Datagram.h"
 #include "platform/Socket.h"
 
 #include <cstdint>
@@ -34,18 +35,5 @@ UniqueSocket OpenDatagramSocket(std::uint16_t port, int& error);
 
 // The local port a socket is bound to; 0 when unknown.
 std::uint16_t LocalPort(SOCKET socket);
-
-// Sends one datagram; false with `error` set when it could not be sent.
-bool SendDatagram(SOCKET socket, const std::string& address, std::uint16_t port, std::string_view bytes, int& error);
-
-struct Datagram {
-    std::string bytes;
-    std::string address;  // the sender, dotted
-    std::uint16_t port = 0;
-};
-
-// Takes one waiting datagram without blocking, keeping at most maxBytes of
-// it. False when none was waiting.
-bool ReceiveDatagram(SOCKET socket, std::size_t maxBytes, Datagram& datagram);
 
 }  // namespace DarIdadod::Platform

@@ -1,5 +1,7 @@
 #include "platform/Datagram.h"
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/in.h>
@@ -18,8 +20,10 @@ bool SendDatagram(SOCKET socket, std::string_view address, std::uint16_t port, s
     sockaddr_in target{};
     target.sin_family = AF_INET;
     target.sin_port = htons(port);
-    if (::inet_pton(AF_INET, std::string(address).c_str(), &target.sin_addr) != 1)
+    if (::inet_pton(AF_INET, std::string(address).c_str(), &target.sin_addr) != 1) {
+        errno = EINVAL;
         return false;
+    }
     long sent;
     do {
         sent = ::sendto(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT,
@@ -45,6 +49,28 @@ long ReceiveDatagram(SOCKET socket, char* buffer, std::size_t capacity, Datagram
     sender.address = text;
     sender.port = ntohs(from.sin_port);
     return received;
+}
+
+bool SendDatagram(SOCKET socket, std::string_view address, std::uint16_t port, std::string_view bytes, int& error)
+{
+    const bool sent = SendDatagram(socket, address, port, bytes);
+    error = sent ? 0 : errno;
+    return sent;
+}
+
+bool ReceiveDatagram(SOCKET socket, std::size_t maxBytes, Datagram& datagram)
+{
+    datagram.bytes.assign(maxBytes, '\0');
+    DatagramSender sender;
+    const long received = ReceiveDatagram(socket, datagram.bytes.data(), maxBytes, sender);
+    if (received < 0) {
+        datagram.bytes.clear();
+        return false;
+    }
+    datagram.bytes.resize(std::min(static_cast<std::size_t>(received), maxBytes));
+    datagram.address = std::move(sender.address);
+    datagram.port = sender.port;
+    return true;
 }
 
 }  // namespace DarIdadod::Platform

@@ -29,4 +29,17 @@ bool SendDatagram(SOCKET socket, std::string_view address, std::uint16_t port, s
 // were stored and the rest is lost), or -1 with LastSocketError() telling why.
 long ReceiveDatagram(SOCKET socket, char* buffer, std::size_t capacity, DatagramSender& sender);
 
+// As above, with the reason of a failure in `error`.
+bool SendDatagram(SOCKET socket, std::string_view address, std::uint16_t port, std::string_view bytes, int& error);
+
+struct Datagram {
+    std::string bytes;
+    std::string address;  // the sender, dotted
+    std::uint16_t port = 0;
+};
+
+// Takes one waiting datagram without blocking, keeping at most maxBytes of
+// it. False when none was waiting.
+bool ReceiveDatagram(SOCKET socket, std::size_t maxBytes, Datagram& datagram);
+
 }  // namespace DarIdadod::Platform

@@ -87,6 +87,12 @@ bool EnableKeepAlive(SOCKET socket, int idleSeconds, int intervalSeconds, int pr
         && ::setsockopt(socket, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes) == 0;
 }
 
+bool DisableNagle(SOCKET socket)
+{
+    const int on = 1;
+    return ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) == 0;
+}
+
 long ReceiveSome(SOCKET socket, void* buffer, std::size_t count, bool dontWait)
 {
     long received;

@@ -54,6 +54,10 @@ bool IsBlocking(SOCKET socket);
 // then every intervalSeconds, giving up after probes unanswered ones.
 bool EnableKeepAlive(SOCKET socket, int idleSeconds, int intervalSeconds, int probes);
 
+// Sends small writes at once instead of collecting them until the peer
+// acknowledges: phone messages are small and latency matters.
+bool DisableNagle(SOCKET socket);
+
 // recv that never raises SIGPIPE; dontWait makes this one call non-blocking
 // without changing the socket's mode.
 long ReceiveSome(SOCKET socket, void* buffer, std::size_t count, bool dontWait);

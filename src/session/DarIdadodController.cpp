@@ -119,6 +119,7 @@ int CDarIdadodController::Start(const std::string& databasePath)
     relayClient_ = std::make_unique<CRelayClient>(this, pcUdid_);
     relayClient_->StartConnectionThread();
 
+    StartPlayerMonitors();
     state_ = SessionState::Idle;
     if (settingsTableEmpty) {
         std::lock_guard lock(settingsLock_);
@@ -132,6 +133,7 @@ int CDarIdadodController::Start(const std::string& databasePath)
 void CDarIdadodController::Stop()
 {
     stopping_ = true;
+    StopPlayerMonitors();
     state_ = SessionState::Stopped;
     shortThreads_.WaitUntilIdle(kShortThreadsStopWait);
     if (finder_)
@@ -215,6 +217,7 @@ void CDarIdadodController::OnSessionStarted(CDarIdadodHost* host)
     if (!currentHost_.compare_exchange_strong(none, host))
         return;
     state_ = SessionState::Connected;
+    ReportPlayersToSession(1);
     const SessionInfo session = host->GetSessionInfo();
     AppController::SetPhonePlatform(AppController::PhonePlatformFromText(session.platform));
     if (!session.protocolver.empty() && AppController::CompareVersions(session.protocolver, "1.1") >= 0)
@@ -226,11 +229,15 @@ void CDarIdadodController::OnSessionStarted(CDarIdadodHost* host)
 void CDarIdadodController::OnSessionEnded(CDarIdadodHost* host)
 {
     CDarIdadodHost* expected = host;
-    if (currentHost_.compare_exchange_strong(expected, nullptr)) {
+    const bool wasCurrent = currentHost_.compare_exchange_strong(expected, nullptr);
+    if (wasCurrent) {
         std::lock_guard lock(stateLock_);
         if (state_.load() == SessionState::Connected)
             state_ = SessionState::Idle;
     }
+    // Only the phone that had the session was told of the players.
+    if (wasCurrent)
+        ReportPlayersToSession(0);
     AppController::SetPhonePlatform(AppController::kPhoneNone);
     PostToObservers(kNotifySessionEnded);
     roundTripTime_ = 0;
@@ -247,6 +254,8 @@ void CDarIdadodController::OnMessage(std::uint8_t type, const std::string& paylo
         HandlePing(message);
     else if (command == "pong")
         HandlePong(message);
+    else if (playerRouter_.Route(message))
+        return;
     // Navigation, search, input, the players and power are routed here by
     // their own subsystems; until they exist their commands are dropped.
 }
@@ -267,6 +276,7 @@ void CDarIdadodController::HandlePong(const RemoteMessage& message)
     const auto sent = static_cast<std::uint32_t>(std::strtoul(pingid.c_str(), nullptr, 10));
     const auto sample = static_cast<std::int32_t>(Platform::TickCount() - sent);
     roundTripTime_ = UpdateRoundTripTime(roundTripTime_.load(), sample);
+    audioBridge_.networkDelay = roundTripTime_.load();
 }
 
 void CDarIdadodController::SendStartPings()

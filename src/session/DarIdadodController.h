@@ -5,7 +5,11 @@
 // session, routes every received message to its handler, and is the single
 // path by which the rest of the system sends messages and files to the phone.
 
+#include "bridges/AppControllerEventHandler.h"
+#include "bridges/KivA2Controller.h"
+#include "bridges/KivP2Controller.h"
 #include "platform/ThreadGroup.h"
+#include "services/PlayerCommandRouter.h"
 #include "session/DarIdadodHost.h"
 #include "session/DarIdadodHostHandler.h"
 #include "storage/SettingsDatabase.h"
@@ -84,7 +88,9 @@ struct DiagnosticRecord {
     int roundTripTime = 0;
 };
 
-class CDarIdadodController final : public CDarIdadodHostHandler, public View::IAuthCodeWndHandler {
+class CDarIdadodController final : public CDarIdadodHostHandler,
+                                   public View::IAuthCodeWndHandler,
+                                   public AppController::IAppControllerEventHandler {
 public:
     explicit CDarIdadodController(std::string pcUdid);
     ~CDarIdadodController() override;
@@ -156,6 +162,15 @@ public:
     void OnAuthCodeExpired(View::CAuthCodeWndModel* window) override;
     void OnAuthCodeCancel(View::CAuthCodeWndModel* window) override;
 
+    // IAppControllerEventHandler: the player bridges' callbacks (ControllerPlayers.cpp).
+    void OnMonitorStarted(bool running, AppController::IAppController* bridge) override;
+    void SendToMobile(std::string_view message, AppController::IAppController* bridge) override;
+    void SendFileToMobile(std::string_view message, std::string_view path, std::string_view binid, int deleteAfterSend,
+                          std::string_view targetapp, AppController::IAppController* bridge) override;
+    void OnAppStarted(AppController::IAppController* bridge) override;
+    void OnAppClosed(AppController::IAppController* bridge) override;
+    void OnPlayerFullscreen(AppController::IAppController* bridge) override;
+
     // The login procedures, run inside OnConnect on the host's thread.
     bool HandleLogin(SOCKET socket, bool& disconnected, bool& guestLeft, const RemoteMessage& login,
                      CDarIdadodHost* host);
@@ -188,6 +203,12 @@ private:
     void ReportRelayConnection(CDarIdadodHost* host, bool loggedIn);
     void AddInstallationFields(RemoteMessage& reply) const;
     void AddNetworkFields(RemoteMessage& reply) const;
+
+    // The player bridges' presence polls, and what a phone session that
+    // begins (1) or ends (0) learns of the players (ControllerPlayers.cpp).
+    void StartPlayerMonitors();
+    void StopPlayerMonitors();
+    void ReportPlayersToSession(int mobileConnected);
 
     // Waits, while watching for the controller stopping, the window closing
     // and the phone leaving, until `deadline`; false when the wait was cut short.
@@ -223,6 +244,13 @@ private:
     std::atomic<View::IKivRemoeCtrlerEvent*> mainWindow_{nullptr};
 
     View::CAuthCodeWndModel authCodeWindow_{this};
+
+    // The two player bridges (their windows and polls live on the main
+    // thread) and the routing of phone commands to them. Declared before the
+    // hosts, whose threads call into them, so they outlive those threads.
+    AppController::CKivP2Controller videoBridge_{this};
+    AppController::CKivA2Controller audioBridge_{this};
+    Services::PlayerCommandRouter playerRouter_{videoBridge_, audioBridge_};
 
     std::unique_ptr<CNetworkFinder> finder_;
     std::unique_ptr<CLocalHost> localHost_;

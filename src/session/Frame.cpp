@@ -198,13 +198,14 @@ bool SendFrame(SOCKET socket, std::uint8_t type, std::string_view payload)
 {
     if (!IsValidSocket(socket))
         return false;
-    const std::string header = FrameHeader(type, static_cast<std::uint32_t>(payload.size()));
+    // One write for the whole frame: separate small writes of the header
+    // would wait for the peer's delayed acknowledgement.
+    std::string frame = FrameHeader(type, static_cast<std::uint32_t>(payload.size()));
+    frame.append(payload);
     bool disconnected = false;
     int error = 0;
-    const long size = static_cast<long>(payload.size());
-    return SendAll(socket, header.data(), 4, disconnected, error) == 4
-        && SendAll(socket, header.data() + 4, 1, disconnected, error) == 1
-        && SendAll(socket, payload.data(), size, disconnected, error) == size;
+    const long size = static_cast<long>(frame.size());
+    return SendAll(socket, frame.data(), size, disconnected, error) == size;
 }
 
 }  // namespace DarIdadod::Controller

@@ -46,8 +46,8 @@ std::string PayloadText(const std::vector<char>& payload);
 // also sets `disconnected`; `lastError` holds the error).
 long SendAll(SOCKET socket, const char* bytes, long count, bool& disconnected, int& lastError);
 
-// Writes the length, the type byte and the payload; true when all arrived in
-// the socket.
+// Writes the length, the type byte and the payload; true when all of it was
+// handed to the socket.
 bool SendFrame(SOCKET socket, std::uint8_t type, std::string_view payload);
 
 // The 5 header bytes of a frame for a payload of `length` bytes.

@@ -86,6 +86,7 @@ void CLocalHost::AcceptLoop(SOCKET listening)
         const SOCKET connection = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
         if (!IsValidSocket(connection))
             break;
+        DisableNagle(connection);
         AdmitOrTurnAway(connection);
     }
     {

@@ -208,6 +208,9 @@ TEST_F(PairingTest, PhonesFromProtocolOnePointOneArePingedThreeTimes)
         int pings = 0;
         for (;;) {
             const RemoteMessage message = ReadMessage(*phone);
+            // The players' presence comes first; it has its own tests.
+            if (message.Command() == "state" || message.Command() == "run")
+                continue;
             if (message.Command() == "ping") {
                 ++pings;
                 EXPECT_FALSE(message.GetParam("pingid").value_or("").empty());

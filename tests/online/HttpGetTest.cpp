@@ -15,9 +15,10 @@ namespace {
 using Online::HttpGet;
 using namespace std::chrono_literals;
 
-TEST(HttpGetTest, OnlyHttpAndHttpsAreFetched)
+TEST(HttpGetTest, OnlyHttpAndHttpsOfRealHostsAreFetched)
 {
-    for (const std::string url : {"ftp://127.0.0.1/file.txt", "file:///etc/hostname", "not a url", ""}) {
+    for (const std::string url : {"ftp://127.0.0.1/file.txt", "file:///etc/hostname", "not a url", "",
+                                  "https://api.daridadod2.invalid/remote/findRelay.php", "http://INVALID./x"}) {
         int status = 0;
         EXPECT_EQ(HttpGet(url, status, 1000), "") << url;
         EXPECT_EQ(status, 0) << url;

@@ -39,6 +39,16 @@ TEST(RegistryTest, MissingHiveKeyOrValueReadsAsMissing)
     EXPECT_EQ(Registry::ReadString(Hive::CurrentUser, "SOFTWARE\\Elsewhere", "Other"), std::nullopt);
 }
 
+TEST(RegistryTest, KeyExistsWithOrWithoutValues)
+{
+    TempHome home;
+    EXPECT_FALSE(Registry::KeyExists(Hive::LocalMachine, "SOFTWARE\\QUARVEX\\KIVAUDIO\\"));
+    WriteTextFile(Registry::HiveFilePath(Hive::LocalMachine), "[software\\quarvex\\kivaudio]\n; no values\n");
+    EXPECT_TRUE(Registry::KeyExists(Hive::LocalMachine, "SOFTWARE\\QUARVEX\\KIVAUDIO\\"));
+    EXPECT_FALSE(Registry::KeyExists(Hive::LocalMachine, "SOFTWARE\\QUARVEX"));
+    EXPECT_FALSE(Registry::KeyExists(Hive::CurrentUser, "SOFTWARE\\QUARVEX\\KIVAUDIO"));
+}
+
 TEST(RegistryTest, WritesKeepEveryOtherKeyAndValue)
 {
     TempHome home;

@@ -1,0 +1,31 @@
+#pragma once
+
+// Virtual-key codes: the vocabulary in which the companion presses keys.
+// Letters and digits are their upper-case ASCII codes ('A' is 0x41).
+
+#include <cstdint>
+
+namespace DarIdadod::Platform {
+
+inline constexpr std::uint8_t VK_BACK = 0x08;
+inline constexpr std::uint8_t VK_TAB = 0x09;
+inline constexpr std::uint8_t VK_RETURN = 0x0D;
+inline constexpr std::uint8_t VK_SHIFT = 0x10;
+inline constexpr std::uint8_t VK_CONTROL = 0x11;
+inline constexpr std::uint8_t VK_MENU = 0x12;  // Alt
+inline constexpr std::uint8_t VK_ESCAPE = 0x1B;
+inline constexpr std::uint8_t VK_SPACE = 0x20;
+inline constexpr std::uint8_t VK_PRIOR = 0x21;  // Page Up
+inline constexpr std::uint8_t VK_NEXT = 0x22;   // Page Down
+inline constexpr std::uint8_t VK_END = 0x23;
+inline constexpr std::uint8_t VK_HOME = 0x24;
+inline constexpr std::uint8_t VK_LEFT = 0x25;
+inline constexpr std::uint8_t VK_UP = 0x26;
+inline constexpr std::uint8_t VK_RIGHT = 0x27;
+inline constexpr std::uint8_t VK_DOWN = 0x28;
+inline constexpr std::uint8_t VK_DELETE = 0x2E;
+
+// keybd_event flag: the key goes up (without it, down).
+inline constexpr std::uint32_t KEYEVENTF_KEYUP = 0x0002;
+
+}  // namespace DarIdadod::Platform

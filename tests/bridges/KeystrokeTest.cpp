@@ -1,0 +1,137 @@
+// Keystrokes go to the recorder: this suite's process records input to a
+// file of its own instead of injecting it.
+
+#include "BridgeTestSupport.h"
+
+#include "bridges/KivAController.h"
+#include "bridges/KivP2Controller.h"
+#include "bridges/KivPController.h"
+#include "support/EventLoop.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace DarIdadod::Test {
+namespace {
+
+using namespace AppController;
+
+// Chosen before anything presses a key: the backend is picked once per process.
+class InputLog {
+public:
+    InputLog()
+    {
+        std::string pattern = std::filesystem::temp_directory_path().string() + "/daridadod2-keys-XXXXXX";
+        folder_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
+        ::setenv("DARIDADOD2_INPUT_LOG", Path().c_str(), 1);
+        ::unsetenv("DISPLAY");
+    }
+    ~InputLog()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    std::string Path() const { return folder_ + "/input.log"; }
+
+    // The lines recorded since the last call.
+    std::vector<std::string> TakeLines()
+    {
+        std::vector<std::string> lines;
+        std::istringstream text(ReadTextFile(Path()));
+        for (std::string line; std::getline(text, line);)
+            lines.push_back(line);
+        std::filesystem::remove(Path());
+        return lines;
+    }
+
+private:
+    std::string folder_;
+};
+
+InputLog inputLog;
+
+class KeystrokeTest : public testing::Test {
+protected:
+    void SetUp() override { inputLog.TakeLines(); }
+
+    const bool loopReady = (EnsureEventLoop(), true);
+    TempHome home;
+    RecordingEventHandler handler;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(KeystrokeTest, ChordPressesModifiersInOrderAndReleasesThemInReverse)
+{
+    CKivAController audio(&handler);
+    ScriptedPlayerWindow player("KivAudio1.x");
+    ASSERT_EQ(audio.SendControl(24), 0);
+    EXPECT_EQ(inputLog.TakeLines(), (Lines{"key 0x11 down", "key 0x12 down", "key 0x10 down", "key 0x42 down",
+                                           "key 0x42 up", "key 0x10 up", "key 0x12 up", "key 0x11 up"}));
+    // The repeat key changes what the phone shows: the state is asked for afterwards.
+    ASSERT_TRUE(PumpUntil([&] { return !player.documents.empty(); }));
+    EXPECT_NE(player.documents[0].find("<action command=\"getrepeatstate\" />"), std::string::npos);
+}
+
+TEST_F(KeystrokeTest, BasicVideoControlsAreShortcuts)
+{
+    CKivPController video(&handler);
+    ScriptedPlayerWindow player("KivPlayer1.x");
+    const struct {
+        int control;
+        Lines keys;
+    } cases[] = {
+        {0, {"key 0x11 down", "key 0x49 down", "key 0x49 up", "key 0x11 up"}},
+        {5, {"key 0x0D down", "key 0x0D up"}},
+        {10, {"key 0x10 down", "key 0x58 down", "key 0x58 up", "key 0x10 up"}},
+        {13, {"key 0x12 down", "key 0x21 down", "key 0x21 up", "key 0x12 up"}},
+        {23, {"key 0x25 down", "key 0x25 up"}},
+        {99, {}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.control);
+        EXPECT_EQ(video.SendControl(test.control), test.keys.empty() ? -1 : 0);
+        EXPECT_EQ(inputLog.TakeLines(), test.keys);
+    }
+    EXPECT_TRUE(player.documents.empty()) << "the basic protocol sends keys, not actions";
+}
+
+TEST_F(KeystrokeTest, VersionTwoBridgeSendsActionsWhereTheBasicOnePressedKeys)
+{
+    CKivP2Controller video(&handler);
+    ScriptedPlayerWindow player("KivPlayerPlus64_2.x");
+    ASSERT_EQ(video.SendControl(9), 0);
+    EXPECT_TRUE(inputLog.TakeLines().empty());
+    ASSERT_EQ(player.documents.size(), 1u);
+    EXPECT_NE(player.documents[0].find("<action command=\"mute\" />"), std::string::npos);
+    ASSERT_EQ(video.SendControl(15), 0);
+    EXPECT_EQ(inputLog.TakeLines(), (Lines{"key 0x5A down", "key 0x5A up"}));
+}
+
+TEST_F(KeystrokeTest, PlayTapsCtrlOnlyWhileAPhoneIsConnected)
+{
+    CKivP2Controller video(&handler);
+    ScriptedPlayerWindow player("KivPlayerPlus64_2.x");
+    video.mobileConnected = 0;
+    ASSERT_EQ(video.DoCommand("play", std::nullopt), 0);
+    EXPECT_TRUE(inputLog.TakeLines().empty());
+    video.mobileConnected = 1;
+    ASSERT_EQ(video.DoCommand("play", std::nullopt), 0);
+    EXPECT_EQ(inputLog.TakeLines(), (Lines{"key 0x11 down", "key 0x11 up"}));
+    ASSERT_EQ(player.documents.size(), 2u);
+    EXPECT_NE(player.documents[1].find("<action command=\"play\" />"), std::string::npos);
+}
+
+TEST_F(KeystrokeTest, NoPlayerNoKeys)
+{
+    CKivAController audio(&handler);
+    EXPECT_EQ(audio.SendControl(24), -1);
+    EXPECT_TRUE(inputLog.TakeLines().empty());
+}
+
+}  // namespace
+}  // namespace DarIdadod::Test

@@ -1,0 +1,193 @@
+#include "StandInPlayer.h"
+
+#include "PlayerReplyWriter.h"
+
+#include "bridges/PlayerKind.h"
+#include "platform/DesktopWindow.h"
+#include "platform/Text.h"
+#include "platform/MessageWindow.h"
+#include "platform/WindowChannel.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <tinyxml.h>
+
+namespace DarIdadod::StandIn {
+
+using namespace Platform;
+using Clock = PlayerState::Clock;
+
+namespace {
+
+// Answers travel like the companion's actions: UTF-16, marked in dwData.
+constexpr std::uint64_t kUtf16Tag = 0x50001F40;
+
+std::string Root(const PlayerKindInfo& kind)
+{
+    return kind.video ? "kivplayer" : "kivaudio";
+}
+
+std::string ActionText(const WindowMessage& message)
+{
+    if ((message.dwData >> 28 & 0xF) == 5) {
+        const std::u16string text = FromUtf16LeBytes(message.data);
+        return Utf16ToUtf8(std::u16string_view(text).substr(0, text.find(u'\0')));
+    }
+    return message.data.substr(0, message.data.find('\0'));
+}
+
+}  // namespace
+
+void Say(const std::string& line)
+{
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+StandInPlayer::StandInPlayer(const PlayerKindInfo& kind, LaunchArguments launch)
+    : kind_(kind), launch_(std::move(launch))
+{
+}
+
+StandInPlayer::~StandInPlayer() = default;
+
+bool StandInPlayer::Start()
+{
+    if (launch_.playlistFile)
+        state_.Open(ReadPlaylistFile(*launch_.playlistFile), Clock::now());
+    if (launch_.openTab && !kind_.video) {
+        tabs_.push_back(*launch_.openTab);
+        currentTab_ = static_cast<int>(tabs_.size()) - 1;
+    }
+    const std::string windowClass(AppController::PlayerWindowClass(kind_.kind));
+    window_ = std::make_unique<MessageWindow>(windowClass,
+                                              [this](const WindowMessage& message) { return OnWindowMessage(message); });
+    if (!window_->IsCreated())
+        return false;
+    desktopWindow_ = std::make_unique<DesktopWindow>(
+        "Stand-in player (" + std::string(kind_.name) + ")", windowClass,
+        [](std::uint8_t vk, bool down) {
+            // The companion's recorder writes the same lines for the keys it presses.
+            char line[32];
+            std::snprintf(line, sizeof line, "key 0x%02X %s", vk, down ? "down" : "up");
+            Say(line);
+        },
+        [] { QCoreApplication::quit(); });
+    Say("daridadod2-player ready: kind " + std::string(kind_.name) + ", window " + window_->Handle() + ", marker "
+        + (launch_.launchMarker.empty() ? "none" : launch_.launchMarker) + ", fullscreen "
+        + (launch_.fullscreen ? "on" : "off") + ", items " + std::to_string(state_.Items().size())
+        + (launch_.openTab ? ", tab " + *launch_.openTab : ""));
+    return true;
+}
+
+std::int64_t StandInPlayer::OnWindowMessage(const WindowMessage& message)
+{
+    switch (message.message) {
+    case WM_CLOSE:
+        Say("closing");
+        QCoreApplication::quit();
+        return 0;
+    case WM_COPYDATA:
+        OnAction(ActionText(message), message.from);
+        return 1;
+    case WM_COMMAND:
+        Say("command " + std::to_string(message.wParam));
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void StandInPlayer::OnAction(const std::string& text, const WindowHandle& from)
+{
+    TiXmlDocument document;
+    document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    const TiXmlElement* root = document.Error() ? nullptr : document.FirstChildElement(Root(kind_));
+    const TiXmlElement* action = root ? root->FirstChildElement("action") : nullptr;
+    const char* command = action ? action->Attribute("command") : nullptr;
+    if (!command) {
+        Say("ignored a malformed action");
+        return;
+    }
+    const char* rootId = root->Attribute("id");
+    std::string id = rootId ? rootId : "";
+    TiXmlElement result = ResultElement(command);
+    if (!Answer(command, *action, id, result)) {
+        Say("ignored action " + std::string(command));
+        return;
+    }
+    Say("action " + std::string(command));
+    if (!from.empty())
+        SendReply(from, id, result);
+}
+
+bool StandInPlayer::Answer(const std::string& command, const TiXmlElement& action, std::string& id,
+                           TiXmlElement& result)
+{
+    const auto now = Clock::now();
+    if (command == "getstate") {
+        AnswerState(result);
+    } else if (command == "play" && kind_.video) {
+        result = ResultElement(command, state_.Play(now) ? "ok" : "err");
+    } else if (command == "play") {
+        // The audio player's play toggles between playing and pausing.
+        const bool playing = state_.State(now) == PlayState::Playing;
+        const bool done = playing ? state_.Pause(now) : state_.Play(now);
+        AddChild(result, "state", done ? PlayStateText(state_.State(now)) : "err");
+    } else if (command == "pause" && kind_.video) {
+        result = ResultElement(command, state_.Pause(now) ? "ok" : "err");
+    } else if (command == "stop") {
+        state_.Stop();
+        if (kind_.video)
+            result = ResultElement(command, "ok");
+        else
+            AddChild(result, "state", "stop");
+    } else if (command == "setpos") {
+        const char* position = action.Attribute("pos");
+        const int seconds = position ? std::atoi(position) : -1;
+        if (seconds >= 0 && state_.Seek(seconds, now)) {
+            result = ResultElement(command, "ok");
+            AddChild(result, "pos", std::to_string(state_.Position(now)));
+        } else {
+            result = ResultElement(command, "err");
+        }
+        if (id.empty() && position)
+            id = position;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void StandInPlayer::AnswerState(TiXmlElement& result)
+{
+    const auto now = Clock::now();
+    const PlayState state = state_.State(now);
+    const PlaylistEntry* item = state_.CurrentItem();
+    const int position = state_.Position(now);
+    AddChild(result, "title", item ? item->title : "");
+    AddChild(result, "state", PlayStateText(state));
+    AddChild(result, "duration", std::to_string(state_.Duration()));
+    AddChild(result, "time", std::to_string(position));
+    if (kind_.video) {
+        AddChild(result, "filepath", item ? item->path : "");
+        return;
+    }
+    AddChild(result, "time_m", std::to_string(position * 1000));
+    AddChild(result, "playlist", std::to_string(currentTab_));
+    AddChild(result, "songindex", std::to_string(std::max(state_.CurrentIndex(), 0)));
+}
+
+void StandInPlayer::SendReply(const WindowHandle& to, const std::string& id, const TiXmlElement& result)
+{
+    std::u16string document = Utf8ToUtf16(ReplyDocument(Root(kind_), id, result));
+    document += u'\0';
+    // Sent from inside our handler while the companion may be waiting for
+    // us: the channel serves its window meanwhile.
+    if (!SendCopyData(to, window_->Handle(), kUtf16Tag, Utf16LeBytes(document)))
+        Say("reply to " + to + " was not taken");
+}
+
+}  // namespace DarIdadod::StandIn

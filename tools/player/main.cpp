@@ -1,0 +1,110 @@
+// daridadod2-player: a stand-in for either player, for trying and testing
+// the companion without the real players.
+//
+//   daridadod2-player [--kind video64|video32|video1|audio] [/fullscreen]
+//                     [/daridadod2...] [/opentab "name"] [playlist.asx|.pls]
+//   daridadod2-player install --kind KIND [--folder DIR] [--file-version "2, 3, 5, 5258"]
+//
+// Started under an installed program name the kind follows from the name.
+
+#include "LaunchArguments.h"
+#include "PlayerInstaller.h"
+#include "PlayerKindInfo.h"
+#include "StandInPlayer.h"
+
+#include "platform/MainThread.h"
+
+#include <CLI/CLI.hpp>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace DarIdadod::StandIn;
+
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+int Install(const std::string& kindName, const std::string& folder, const std::optional<std::string>& version)
+{
+    InstallRequest request{KindNamed(kindName), folder, version};
+    if (!request.kind) {
+        std::fprintf(stderr, "daridadod2-player: unknown kind \"%s\" (one of %s)\n", kindName.c_str(),
+                     KindNames().c_str());
+        return 2;
+    }
+    std::string error;
+    const std::string program = InstallPlayer(request, error);
+    if (program.empty()) {
+        std::fprintf(stderr, "daridadod2-player: %s\n", error.c_str());
+        return 1;
+    }
+    Say("installed " + std::string(request.kind->name) + " as " + program);
+    return 0;
+}
+
+int Play(int argc, char** argv, const PlayerKindInfo& kind, const std::vector<std::string>& arguments)
+{
+    QCoreApplication application(argc, argv);
+    DarIdadod::Platform::MainThread::Attach();
+    // SIGINT and SIGTERM end the player in order, so its window disappears with it.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+        return 1;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, &application, &QCoreApplication::quit);
+
+    StandInPlayer player(kind, ParseLaunchArguments(arguments));
+    if (!player.Start()) {
+        std::fprintf(stderr, "daridadod2-player: cannot register the player window\n");
+        return 1;
+    }
+    return application.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"A stand-in video or audio player for the DarIdadod2 companion"};
+    std::string kindName;
+    app.add_option("--kind", kindName, "the player to stand in for: " + KindNames());
+    app.allow_extras();
+
+    CLI::App* install = app.add_subcommand("install", "install the stand-in player for this home");
+    std::string installKind;
+    std::string folder;
+    std::optional<std::string> version;
+    install->add_option("--kind", installKind, "the player to install: " + KindNames())->required();
+    install->add_option("--folder", folder, "where the program goes");
+    install->add_option("--file-version", version, "the file version to report, e.g. \"2, 3, 5, 5258\"");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error);
+    }
+    if (install->parsed())
+        return Install(installKind, folder, version);
+
+    const PlayerKindInfo* kind = kindName.empty() ? KindOfProgram(argv[0]) : KindNamed(kindName);
+    if (!kind && kindName.empty())
+        kind = KindNamed("video64");
+    if (!kind) {
+        std::fprintf(stderr, "daridadod2-player: unknown kind \"%s\" (one of %s)\n", kindName.c_str(),
+                     KindNames().c_str());
+        return 2;
+    }
+    return Play(argc, argv, *kind, app.remaining());
+}
