@@ -8,6 +8,7 @@
 #include "platform/Socket.h"
 #include "platform/SystemInfo.h"
 #include "platform/TickCount.h"
+#include "services/MouseKeyboard.h"
 #include "session/LocalHost.h"
 #include "session/RemoteMessage.h"
 #include "shell/AutoStartSetting.h"
@@ -245,6 +246,10 @@ void CDarIdadodController::OnMessage(std::uint8_t type, const std::string& paylo
         HandlePing(message);
     else if (command == "pong")
         HandlePong(message);
+    else if (command == "mouse")
+        Services::HandleMouse(message);
+    else if (command == "keyboard")
+        Services::HandleKeyboard(message);
     else if (playerRouter_.Route(message))
         return;
     // Navigation, search, input, the players and power are routed here by
