@@ -12,11 +12,15 @@ namespace DarIdadod::Platform::Clipboard {
 
 namespace {
 
-// On the main thread. A QCoreApplication has no clipboard at all.
+// A QCoreApplication (the headless companion) has no clipboard at all.
+bool HasClipboard()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+// On the main thread.
 bool SetOnMainThread(const QString& text)
 {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return false;
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return false;
@@ -31,6 +35,9 @@ bool SetText(std::string_view text)
 {
     const std::u16string wide = Utf8ToUtf16(text);
     InputBackend().ClipboardText(Utf16ToUtf8(wide));
+    // Decided here, so that a headless paste never waits for the main thread.
+    if (!HasClipboard())
+        return false;
     const QString qtext = QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
     bool set = false;
     if (!MainThread::Send([&] { set = SetOnMainThread(qtext); }))
