@@ -119,6 +119,7 @@ int CDarIdadodController::Start(const std::string& databasePath)
         std::lock_guard lock(settingsLock_);
         SaveSettingsLocked();
     }
+    power_.Start();
     startStage_ = kStartOk;
     Platform::DiagnosticLine("session", "controller started");
     return kStartOk;
@@ -129,6 +130,7 @@ void CDarIdadodController::Stop()
     stopping_ = true;
     StopPlayerMonitors();
     state_ = SessionState::Stopped;
+    power_.Stop(kShortThreadsStopWait);
     shortThreads_.WaitUntilIdle(kShortThreadsStopWait);
     if (finder_)
         finder_->Stop();
@@ -234,6 +236,8 @@ void CDarIdadodController::OnSessionEnded(CDarIdadodHost* host)
     PostToObservers(kNotifySessionEnded);
     roundTripTime_ = 0;
     Platform::DiagnosticLine("session", "session ended");
+    // An action that waited for this session to end runs now.
+    power_.OnSessionEnded();
 }
 
 void CDarIdadodController::OnMessage(std::uint8_t type, const std::string& payload, CDarIdadodHost*)
@@ -252,7 +256,9 @@ void CDarIdadodController::OnMessage(std::uint8_t type, const std::string& paylo
         Services::HandleKeyboard(message);
     else if (playerRouter_.Route(message))
         return;
-    // Navigation, search, input, the players and power are routed here by
+    else if (message.GetField("targetapp") == "daridadod")
+        power_.HandleRequest(message);
+    // Navigation, search and input are routed here by
     // their own subsystems; until they exist their commands are dropped.
 }
 
@@ -286,12 +292,25 @@ void CDarIdadodController::SendStartPings()
 
 void CDarIdadodController::Disconnect()
 {
+    EndSessionPolitely({});
+}
+
+bool CDarIdadodController::DisconnectAfter(std::string_view lastMessage)
+{
+    return EndSessionPolitely({std::string(lastMessage)});
+}
+
+bool CDarIdadodController::EndSessionPolitely(std::vector<std::string> lastMessages)
+{
     CDarIdadodHost* host = CurrentHost();
     if (!host)
-        return;
+        return false;
     RemoteMessage goodbye = DaridadodMessage("disconnect");
     goodbye.SetParam("closewait", "300");
-    host->SendFinalMessage(1, goodbye.Serialize());
+    // One sequence, so that nothing can come between the last words and the
+    // final message, nor drop them.
+    lastMessages.push_back(goodbye.Serialize());
+    host->SendFinalMessages(1, lastMessages);
     shortThreads_.Spawn([this, host] {
         const auto deadline = std::chrono::steady_clock::now() + kDisconnectCloseWait;
         while (CurrentHost() == host && !stopping_ && std::chrono::steady_clock::now() < deadline)
@@ -299,6 +318,12 @@ void CDarIdadodController::Disconnect()
         if (CurrentHost() == host)
             host->CloseSession();
     });
+    return true;
+}
+
+void CDarIdadodController::DropRelayConnection()
+{
+    // Only the LAN host exists so far: there is no relay connection to drop.
 }
 
 void CDarIdadodController::SendToMobile(std::string_view json)

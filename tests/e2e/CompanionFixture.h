@@ -42,6 +42,9 @@ protected:
     // The next message from the PC, parsed; an empty message when none came.
     static Controller::RemoteMessage ReadMessage(TestPhone& phone, int limitMs = 15000);
     static std::string ResultCode(const Controller::RemoteMessage& reply);
+    // The players' "run"/"state" presence messages, sent at session start and
+    // whenever a player comes or goes.
+    static bool IsPlayerPresence(const Controller::RemoteMessage& message);
 
     // The code from the next "Authorisation code:" line.
     std::string ReadShownCode();
