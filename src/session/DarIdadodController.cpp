@@ -57,6 +57,7 @@ CDarIdadodController::~CDarIdadodController()
     Stop();
     UnregisterAllObservers();
     authCodeWindow_.SetListener({});
+    fileSearch_.Join();
     // The hosts join their threads before the members they use go away.
     localHost_.reset();
     finder_.reset();
@@ -130,6 +131,7 @@ void CDarIdadodController::Stop()
     stopping_ = true;
     StopPlayerMonitors();
     state_ = SessionState::Stopped;
+    fileSearch_.Stop(kShortThreadsStopWait);
     power_.Stop(kShortThreadsStopWait);
     shortThreads_.WaitUntilIdle(kShortThreadsStopWait);
     if (finder_)
@@ -240,7 +242,7 @@ void CDarIdadodController::OnSessionEnded(CDarIdadodHost* host)
     power_.OnSessionEnded();
 }
 
-void CDarIdadodController::OnMessage(std::uint8_t type, const std::string& payload, CDarIdadodHost*)
+void CDarIdadodController::OnMessage(std::uint8_t type, const std::string& payload, CDarIdadodHost* host)
 {
     RemoteMessage message;
     if (type != 1 || !message.Parse(payload))
@@ -250,6 +252,12 @@ void CDarIdadodController::OnMessage(std::uint8_t type, const std::string& paylo
         HandlePing(message);
     else if (command == "pong")
         HandlePong(message);
+    else if (command == "navi")
+        HandleNavi(message, host);
+    else if (command == "search")
+        fileSearch_.HandleSearch(message);
+    else if (command == "searchcancel")
+        fileSearch_.HandleSearchCancel(message);
     else if (command == "mouse")
         Services::HandleMouse(message);
     else if (command == "keyboard")
@@ -258,8 +266,6 @@ void CDarIdadodController::OnMessage(std::uint8_t type, const std::string& paylo
         return;
     else if (message.GetField("targetapp") == "daridadod")
         power_.HandleRequest(message);
-    // Navigation, search and input are routed here by
-    // their own subsystems; until they exist their commands are dropped.
 }
 
 void CDarIdadodController::HandlePing(const RemoteMessage& message)

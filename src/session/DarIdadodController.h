@@ -9,6 +9,8 @@
 #include "bridges/KivA2Controller.h"
 #include "bridges/KivP2Controller.h"
 #include "platform/ThreadGroup.h"
+#include "services/FileNavigator.h"
+#include "services/FileSearch.h"
 #include "services/PlayerCommandRouter.h"
 #include "services/PowerControl.h"
 #include "services/PowerControlLink.h"
@@ -71,7 +73,8 @@ int UpdateRoundTripTime(int stored, int sample);
 class CDarIdadodController final : public CDarIdadodHostHandler,
                                    public View::IAuthCodeWndHandler,
                                    public AppController::IAppControllerEventHandler,
-                                   public IPowerControlLink {
+                                   public IPowerControlLink,
+                                   public IFileServiceHost {
 public:
     explicit CDarIdadodController(std::string pcUdid);
     ~CDarIdadodController() override;
@@ -154,6 +157,13 @@ public:
     bool DisconnectAfter(std::string_view lastMessage) override;
     void DropRelayConnection() override;
 
+    // IFileServiceHost (with SendToMobile above), for navigation and search
+    FolderOption FolderOptionFor(std::string_view targetapp) override;
+    bool ReadLastPath(std::string_view udid, std::string_view appName, std::string& root, std::string& rpath,
+                      bool& noRow) override;
+    bool SaveLastPath(std::string_view root, std::string_view rpath, std::string_view udid,
+                      std::string_view appName) override;
+
     // The login procedures, run inside OnConnect on the host's thread.
     bool HandleLogin(SOCKET socket, bool& disconnected, bool& guestLeft, const RemoteMessage& login,
                      CDarIdadodHost* host);
@@ -176,6 +186,8 @@ private:
     void ReplaceMissingDefaultFolders();
     bool SaveSettingsLocked();
 
+    // "navi": the listing goes back to the session that asked.
+    void HandleNavi(const RemoteMessage& message, CDarIdadodHost* host);
     void HandlePing(const RemoteMessage& message);
     void HandlePong(const RemoteMessage& message);
     // The final "disconnect" after `lastMessages`, then the wait-and-close
@@ -242,6 +254,11 @@ private:
 
     // Short-lived threads: the wait-and-close after "disconnect".
     Platform::ThreadGroup shortThreads_;
+
+    // Folder navigation and file search; the search thread is cancelled in
+    // Stop and joined before the hosts go away.
+    CFileNavigator fileNavigator_{*this};
+    CFileSearch fileSearch_{*this, fileNavigator_};
 
     // Last, so that its timer thread ends before anything it calls goes away.
     CPowerControl power_{*this};
