@@ -9,6 +9,7 @@
 #include "platform/Socket.h"
 #include "platform/SystemInfo.h"
 #include "platform/TickCount.h"
+#include "services/MouseKeyboard.h"
 #include "session/LocalHost.h"
 #include "session/RemoteMessage.h"
 #include "shell/AutoStartSetting.h"
@@ -266,12 +267,14 @@ void CDarIdadodController::OnMessage(std::uint8_t type, const std::string& paylo
         fileSearch_.HandleSearch(message);
     else if (command == "searchcancel")
         fileSearch_.HandleSearchCancel(message);
+    else if (command == "mouse")
+        Services::HandleMouse(message);
+    else if (command == "keyboard")
+        Services::HandleKeyboard(message);
     else if (playerRouter_.Route(message))
         return;
     else if (message.GetField("targetapp") == "daridadod")
         power_.HandleRequest(message);
-    // Input is routed here by its own subsystem; until it exists its commands
-    // are dropped.
 }
 
 void CDarIdadodController::HandlePing(const RemoteMessage& message)

@@ -1,6 +1,7 @@
 #include "shell/HeadlessCompanion.h"
 
 #include "discovery/RelayClient.h"
+#include "platform/Input.h"
 #include "shell/ConsoleAuthCodePresenter.h"
 #include "shell/ConsoleCommands.h"
 #include "shell/ConsoleOutput.h"
@@ -42,6 +43,8 @@ int CHeadlessCompanion::Run()
     }
     PrintConsoleLine("DarIdadod2 ready: TCP port " + std::to_string(controller_->TcpPort()) + ", discovery port "
                      + std::to_string(controller_->DiscoveryPort()));
+    if (const std::string limitation = Platform::Input::DesktopLimitation(); !limitation.empty())
+        PrintConsoleLine(limitation);
 
     const int result = QCoreApplication::exec();
     // In order: the discovery responder says "close", sessions end, every
