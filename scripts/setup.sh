@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev libjsoncpp-dev libtinyxml-dev libssl-dev libcurl4-openssl-dev
   qt6-base-dev libx11-dev libxtst-dev
-  libcpp-httplib-dev libcli11-dev
+  libcpp-httplib-dev libcli11-dev openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-nanum dbus-daemon
   iproute2 util-linux ca-certificates

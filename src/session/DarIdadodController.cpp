@@ -3,11 +3,13 @@
 #include "bridges/PhonePlatform.h"
 #include "bridges/VersionText.h"
 #include "discovery/NetworkFinder.h"
+#include "discovery/RelayClient.h"
 #include "platform/Diagnostics.h"
 #include "platform/MainThread.h"
 #include "platform/Socket.h"
 #include "platform/SystemInfo.h"
 #include "platform/TickCount.h"
+#include "services/MouseKeyboard.h"
 #include "session/LocalHost.h"
 #include "session/RemoteMessage.h"
 #include "shell/AutoStartSetting.h"
@@ -58,6 +60,7 @@ CDarIdadodController::~CDarIdadodController()
     authCodeWindow_.SetListener({});
     fileSearch_.Join();
     // The hosts join their threads before the members they use go away.
+    relayClient_.reset();
     localHost_.reset();
     finder_.reset();
     shortThreads_.JoinAll();
@@ -113,6 +116,11 @@ int CDarIdadodController::Start(const std::string& databasePath)
         return FailStart(kStartLanHost, error);
     tcpPort_ = localHost_->Port();
 
+    // A relay that cannot be reached is no start error: the client retries
+    // on its own.
+    relayClient_ = std::make_unique<CRelayClient>(this, pcUdid_);
+    relayClient_->StartConnectionThread();
+
     StartPlayerMonitors();
     state_ = SessionState::Idle;
     if (settingsTableEmpty) {
@@ -137,6 +145,8 @@ void CDarIdadodController::Stop()
         finder_->Stop();
     if (localHost_)
         localHost_->Stop();
+    if (relayClient_)
+        relayClient_->Stop();
     HideAuthWindow(kLoginUserCancel);
     std::lock_guard lock(settingsLock_);
     database_.reset();
@@ -257,12 +267,14 @@ void CDarIdadodController::OnMessage(std::uint8_t type, const std::string& paylo
         fileSearch_.HandleSearch(message);
     else if (command == "searchcancel")
         fileSearch_.HandleSearchCancel(message);
+    else if (command == "mouse")
+        Services::HandleMouse(message);
+    else if (command == "keyboard")
+        Services::HandleKeyboard(message);
     else if (playerRouter_.Route(message))
         return;
     else if (message.GetField("targetapp") == "daridadod")
         power_.HandleRequest(message);
-    // Input is routed here by its own subsystem; until it exists its commands
-    // are dropped.
 }
 
 void CDarIdadodController::HandlePing(const RemoteMessage& message)
@@ -326,7 +338,9 @@ bool CDarIdadodController::EndSessionPolitely(std::vector<std::string> lastMessa
 
 void CDarIdadodController::DropRelayConnection()
 {
-    // Only the LAN host exists so far: there is no relay connection to drop.
+    // The connection thread logs in again if the PC keeps running.
+    if (relayClient_)
+        relayClient_->DropConnection();
 }
 
 void CDarIdadodController::SendToMobile(std::string_view json)
@@ -342,9 +356,44 @@ void CDarIdadodController::SendFileToMobile(std::string_view header, std::string
         host->QueueFile(1, header, path, binid, deleteAfter, targetapp);
 }
 
-void CDarIdadodController::OnHostUp(CDarIdadodHost*) {}
+void CDarIdadodController::OnHostUp(CDarIdadodHost* host)
+{
+    ReportRelayConnection(host, true);
+}
 
-void CDarIdadodController::OnHostDown(CDarIdadodHost*) {}
+void CDarIdadodController::OnHostDown(CDarIdadodHost* host)
+{
+    ReportRelayConnection(host, false);
+}
+
+void CDarIdadodController::ReportRelayConnection(CDarIdadodHost* host, bool loggedIn)
+{
+    const CDarIdadodHost* current = CurrentHost();
+    if (current && current == localHost_.get())
+        return;
+    if (auto* listener = relayStatusListener_.load(); listener && host && host == relayClient_.get())
+        listener->OnRelayConnection(loggedIn);
+}
+
+DiagnosticRecord CDarIdadodController::Diagnostics() const
+{
+    DiagnosticRecord record;
+    record.pcUdid = pcUdid_;
+    record.protocolVersion = kProtocolVersion;
+    if (relayClient_) {
+        record.relayAddress = relayClient_->RelayAddress();
+        record.relayPort = relayClient_->RelayPort();
+    }
+    if (const CDarIdadodHost* host = CurrentHost()) {
+        const SessionInfo session = host->GetSessionInfo();
+        record.hasSession = true;
+        record.overRelay = IsRelayHost(host);
+        record.phoneProtocolVersion = session.protocolver;
+        record.phonePlatform = session.platform;
+    }
+    record.roundTripTime = roundTripTime_.load();
+    return record;
+}
 
 bool CDarIdadodController::IsRelayHost(const CDarIdadodHost* host) const
 {

@@ -37,6 +37,7 @@ class IKivRemoeCtrlerEvent;
 namespace DarIdadod::Controller {
 
 class CLocalHost;
+class CRelayClient;
 class CNetworkFinder;
 class RemoteMessage;
 
@@ -69,6 +70,27 @@ inline constexpr const char* kProtocolVersion = "1.6";
 // The smoothed round-trip time after a "pong" whose sample is `sample` ms:
 // the mean with the stored value once there is one.
 int UpdateRoundTripTime(int stored, int sample);
+
+// Told whether the relay client is logged in at the relay server (what the
+// pairing view shows).
+class IRelayStatusListener {
+public:
+    virtual ~IRelayStatusListener() = default;
+    virtual void OnRelayConnection(bool loggedIn) = 0;
+};
+
+// What the diagnostic view shows.
+struct DiagnosticRecord {
+    std::string pcUdid;
+    std::string protocolVersion;
+    std::string relayAddress;  // empty and 0 without a relay connection
+    std::uint16_t relayPort = 0;
+    bool hasSession = false;
+    bool overRelay = false;
+    std::string phoneProtocolVersion;
+    std::string phonePlatform;
+    int roundTripTime = 0;
+};
 
 class CDarIdadodController final : public CDarIdadodHostHandler,
                                    public View::IAuthCodeWndHandler,
@@ -104,6 +126,11 @@ public:
     void SendToMobile(std::string_view json) override;
     void SendFileToMobile(std::string_view header, std::string_view path, std::string_view binid, bool deleteAfter,
                           std::string_view targetapp);
+
+    // The relay client while the controller runs (pairing keys, relay state).
+    CRelayClient* RelayClient() const { return relayClient_.get(); }
+    void SetRelayStatusListener(IRelayStatusListener* listener) { relayStatusListener_ = listener; }
+    DiagnosticRecord Diagnostics() const;
 
     void RegisterObserver(IControllerObserver* observer);
     void UnregisterObserver(IControllerObserver* observer);
@@ -198,6 +225,7 @@ private:
     void UnregisterAllObservers();
     CDarIdadodHost* CurrentHost() const { return currentHost_.load(); }
     bool IsRelayHost(const CDarIdadodHost* host) const;
+    void ReportRelayConnection(CDarIdadodHost* host, bool loggedIn);
     void AddInstallationFields(RemoteMessage& reply) const;
     void AddNetworkFields(RemoteMessage& reply) const;
 
@@ -252,6 +280,8 @@ private:
 
     std::unique_ptr<CNetworkFinder> finder_;
     std::unique_ptr<CLocalHost> localHost_;
+    std::unique_ptr<CRelayClient> relayClient_;
+    std::atomic<IRelayStatusListener*> relayStatusListener_{nullptr};
 
     // Short-lived threads: the wait-and-close after "disconnect".
     Platform::ThreadGroup shortThreads_;

@@ -8,6 +8,7 @@
 #include "platform/Socket.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -118,6 +119,14 @@ protected:
     {
         std::unique_lock lock(messageLock_);
         messageQueued_.wait(lock, [&] { return !messages_.empty() || stop(); });
+    }
+    // Sleeps until `wake(queued)` holds (`queued`: a message waits, read under
+    // the queue's lock), WakeQueueWaiters is called, or the deadline passes.
+    template <typename Wake>
+    void WaitForMessageUntil(std::chrono::steady_clock::time_point deadline, Wake wake)
+    {
+        std::unique_lock lock(messageLock_);
+        messageQueued_.wait_until(lock, deadline, [&] { return wake(!messages_.empty()); });
     }
     template <typename Predicate>
     void WaitForFile(Predicate stop)

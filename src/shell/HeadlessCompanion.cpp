@@ -1,5 +1,7 @@
 #include "shell/HeadlessCompanion.h"
 
+#include "discovery/RelayClient.h"
+#include "platform/Input.h"
 #include "shell/ConsoleAuthCodePresenter.h"
 #include "shell/ConsoleCommands.h"
 #include "shell/ConsoleOutput.h"
@@ -21,6 +23,7 @@ CHeadlessCompanion::CHeadlessCompanion()
 
 CHeadlessCompanion::~CHeadlessCompanion()
 {
+    controller_->SetRelayStatusListener(nullptr);
     controller_->UnregisterObserver(this);
 }
 
@@ -30,6 +33,7 @@ int CHeadlessCompanion::Run()
     powerPresenter_ = std::make_unique<CConsolePowerPresenter>(controller_->PowerWindow());
     commands_ = std::make_unique<CConsoleCommands>([this](const std::string& command) { OnCommand(command); });
     controller_->RegisterObserver(this);
+    controller_->SetRelayStatusListener(this);
     CSignalQuit quitOnSignal;
 
     if (const int stage = controller_->Start(GetDatabasePath()); stage != 0) {
@@ -39,6 +43,8 @@ int CHeadlessCompanion::Run()
     }
     PrintConsoleLine("DarIdadod2 ready: TCP port " + std::to_string(controller_->TcpPort()) + ", discovery port "
                      + std::to_string(controller_->DiscoveryPort()));
+    if (const std::string limitation = Platform::Input::DesktopLimitation(); !limitation.empty())
+        PrintConsoleLine(limitation);
 
     const int result = QCoreApplication::exec();
     // In order: the discovery responder says "close", sessions end, every
@@ -57,9 +63,52 @@ void CHeadlessCompanion::OnCommand(const std::string& command)
         controller_->PowerWindow().ExecuteNow();
     } else if (command == "quit") {
         QCoreApplication::quit();
+    } else if (command == "pairing-key") {
+        RequestPairingKey();
+    } else if (command == "pairing-key cancel") {
+        WithdrawPairingKey();
     } else {
-        PrintConsoleLine("Unknown command \"" + command + "\" (commands: cancel, execute, quit)");
+        PrintConsoleLine("Unknown command \"" + command
+                         + "\" (commands: cancel, execute, pairing-key, pairing-key cancel, quit)");
     }
+}
+
+// A key lets a phone outside the local network find this PC at the relay.
+void CHeadlessCompanion::RequestPairingKey()
+{
+    CRelayClient* relay = controller_->RelayClient();
+    std::string key;
+    int validity = 0;
+    if (!relay || !relay->GetPincode(key, validity)) {
+        PrintConsoleLine("Pairing key not available: the API server did not answer");
+        return;
+    }
+    pairingKey_ = key;
+    PrintConsoleLine("Pairing key: " + key + " (valid for " + std::to_string(validity) + " s)");
+}
+
+void CHeadlessCompanion::WithdrawPairingKey()
+{
+    CRelayClient* relay = controller_->RelayClient();
+    if (pairingKey_.empty() || !relay) {
+        PrintConsoleLine("No pairing key to withdraw");
+        return;
+    }
+    // Forgotten either way: a key the server did not confirm expires soon.
+    const bool withdrawn = relay->DelPincode(pairingKey_);
+    PrintConsoleLine(withdrawn ? "Pairing key withdrawn" : "Pairing key withdrawal not confirmed by the API server");
+    pairingKey_.clear();
+}
+
+void CHeadlessCompanion::OnRelayConnection(bool loggedIn)
+{
+    if (!loggedIn) {
+        PrintConsoleLine("Relay: offline");
+        return;
+    }
+    CRelayClient* relay = controller_->RelayClient();
+    PrintConsoleLine("Relay: logged in at " + (relay ? relay->RelayAddress() + ":" + std::to_string(relay->RelayPort())
+                                                     : std::string("the relay")));
 }
 
 void CHeadlessCompanion::OnControllerNotification(int message)

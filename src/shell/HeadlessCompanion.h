@@ -7,6 +7,7 @@
 #include "session/DarIdadodController.h"
 
 #include <memory>
+#include <string>
 
 namespace DarIdadod::Shell {
 
@@ -14,7 +15,7 @@ class CConsoleAuthCodePresenter;
 class CConsoleCommands;
 class CConsolePowerPresenter;
 
-class CHeadlessCompanion final : public Controller::IControllerObserver {
+class CHeadlessCompanion final : public Controller::IControllerObserver, public Controller::IRelayStatusListener {
 public:
     CHeadlessCompanion();
     ~CHeadlessCompanion() override;
@@ -24,14 +25,18 @@ public:
     int Run();
 
     void OnControllerNotification(int message) override;
+    void OnRelayConnection(bool loggedIn) override;
 
 private:
     void OnCommand(const std::string& command);
+    void RequestPairingKey();
+    void WithdrawPairingKey();
 
     std::unique_ptr<Controller::CDarIdadodController> controller_;
     std::unique_ptr<CConsoleAuthCodePresenter> authCodePresenter_;
     std::unique_ptr<CConsolePowerPresenter> powerPresenter_;
     std::unique_ptr<CConsoleCommands> commands_;
+    std::string pairingKey_;  // the key handed out last, until withdrawn (main thread)
 };
 
 }  // namespace DarIdadod::Shell

@@ -7,6 +7,7 @@
 #include "bridges/KivP2Controller.h"
 #include "bridges/KivPController.h"
 #include "support/EventLoop.h"
+#include "support/InputLog.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -21,37 +22,6 @@ namespace {
 using namespace AppController;
 
 // Chosen before anything presses a key: the backend is picked once per process.
-class InputLog {
-public:
-    InputLog()
-    {
-        std::string pattern = std::filesystem::temp_directory_path().string() + "/daridadod2-keys-XXXXXX";
-        folder_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-        ::setenv("DARIDADOD2_INPUT_LOG", Path().c_str(), 1);
-        ::unsetenv("DISPLAY");
-    }
-    ~InputLog()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    std::string Path() const { return folder_ + "/input.log"; }
-
-    // The lines recorded since the last call.
-    std::vector<std::string> TakeLines()
-    {
-        std::vector<std::string> lines;
-        std::istringstream text(ReadTextFile(Path()));
-        for (std::string line; std::getline(text, line);)
-            lines.push_back(line);
-        std::filesystem::remove(Path());
-        return lines;
-    }
-
-private:
-    std::string folder_;
-};
-
 InputLog inputLog;
 
 class KeystrokeTest : public testing::Test {

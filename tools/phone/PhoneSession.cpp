@@ -1,5 +1,7 @@
 #include "phone/PhoneSession.h"
 
+#include "phone/RelayGuestLink.h"
+
 #include "platform/ClientSockets.h"
 #include "session/Frame.h"
 
@@ -35,7 +37,8 @@ CPhoneSession::CPhoneSession(CPhoneOutput& output, LineInput& input, SessionSett
 PhoneExit CPhoneSession::Run(const std::string& host, std::uint16_t port, const LoginRequest& request,
                              const ConversationOptions& options)
 {
-    PhoneExit result = Connect(host, port);
+    PhoneExit result = settings_.pairingKey.empty() ? Connect(host, port)
+                                                    : ConnectViaRelay(settings_.relayApi, settings_.pairingKey);
     if (result == PhoneExit::Ok)
         result = LogIn(request);
     if (result == PhoneExit::Ok)
@@ -58,6 +61,45 @@ PhoneExit CPhoneSession::Connect(const std::string& host, std::uint16_t port)
         return PhoneExit::ConnectFailed;
     }
     return PhoneExit::Ok;
+}
+
+PhoneExit CPhoneSession::ConnectViaRelay(const std::string& apiBaseUrl, const std::string& pairingKey)
+{
+    CRelayGuestLink link;
+    switch (link.Connect(apiBaseUrl, pairingKey, settings_.timeoutMs)) {
+    case CRelayGuestLink::Result::Connected:
+        break;
+    case CRelayGuestLink::Result::UnknownKey:
+        output_.Error("the pairing key " + pairingKey + " is not valid (ask the PC for a new one)");
+        return PhoneExit::ConnectFailed;
+    case CRelayGuestLink::Result::NoRelay:
+        output_.Error("cannot reach the API server " + apiBaseUrl + " or its relay");
+        return PhoneExit::ConnectFailed;
+    case CRelayGuestLink::Result::Refused:
+        output_.Error("the relay refused the phone (code " + std::to_string(link.LoginCode())
+                      + (link.LoginCode() == 2 ? ": the PC is offline" : link.LoginCode() == 3 ? ": the PC is busy" : "")
+                      + ")");
+        return PhoneExit::Refused;
+    }
+    socket_ = link.TakeSocket();
+    relayed_ = true;
+    output_.Line("connected through the relay");
+    return PhoneExit::Ok;
+}
+
+bool CPhoneSession::SkipToRelayedFrame(bool& closed)
+{
+    for (;;) {
+        std::string line;
+        const auto result = relayRecords_.Read(socket_.Get(), line, settings_.timeoutMs);
+        if (result != Controller::RecordLineReader::Result::Line) {
+            closed = result == Controller::RecordLineReader::Result::Closed;
+            return false;
+        }
+        const auto pieces = Controller::SplitRecord(line);
+        if (!pieces.empty() && pieces.front() == Controller::RelayKeyword::Relay)
+            return true;
+    }
 }
 
 PhoneExit CPhoneSession::LogIn(const LoginRequest& request)
@@ -209,7 +251,9 @@ PhoneExit CPhoneSession::Converse(const ConversationOptions& options)
 
 bool CPhoneSession::Send(const std::string& text)
 {
-    if (!SendFrame(socket_.Get(), kFrameTypeJson, text)) {
+    const bool sent = relayed_ ? SendRelayedFrame(socket_.Get(), kFrameTypeJson, text)
+                               : SendFrame(socket_.Get(), kFrameTypeJson, text);
+    if (!sent) {
         output_.Error("cannot send, the connection is lost: " + OneLine(text));
         return false;
     }
@@ -257,6 +301,14 @@ CPhoneSession::Arrival CPhoneSession::ReceiveOne(RemoteMessage& message)
     bool disconnected = false;
     std::uint8_t type = 0;
     std::vector<char> payload;
+    if (relayed_ && !SkipToRelayedFrame(disconnected)) {
+        if (disconnected) {
+            output_.Line("closed");
+            return Arrival::Closed;
+        }
+        output_.Error("the relay sent something that is not a record; the stream cannot go on");
+        return Arrival::Broken;
+    }
     if (!ReceiveFrame(socket_.Get(), disconnected, type, payload, settings_.timeoutMs)) {
         if (disconnected) {
             output_.Line("closed");

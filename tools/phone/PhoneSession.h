@@ -9,6 +9,7 @@
 #include "phone/BinFolder.h"
 #include "phone/PhoneExit.h"
 #include "phone/PhoneMessages.h"
+#include "discovery/RelayRecord.h"
 #include "phone/PhoneOutput.h"
 #include "platform/LineInput.h"
 #include "platform/Socket.h"
@@ -30,6 +31,10 @@ struct SessionSettings {
     bool autoPong = true;    // answer the PC's "ping"
     bool autoClose = true;   // close the connection when the PC sends "disconnect"
     std::string binFolder;   // where files sent in "bin" chunks are kept; empty: nowhere
+    // Reach the PC through the relay instead: the API server's base URL and
+    // the pairing key the PC showed. Used when the key is set.
+    std::string relayApi;
+    std::string pairingKey;
 };
 
 struct LoginRequest {
@@ -53,6 +58,10 @@ public:
                   const ConversationOptions& options);
 
     PhoneExit Connect(const std::string& host, std::uint16_t port);
+
+    // Trades the pairing key for a ticket and logs in at the relay as a
+    // guest; from then on every frame travels in "relay" records.
+    PhoneExit ConnectViaRelay(const std::string& apiBaseUrl, const std::string& pairingKey);
 
     // Sends "login" or "recon" and follows the PC's replies until the phone
     // is admitted (Ok) or the login has failed.
@@ -78,6 +87,9 @@ private:
     enum class Woken { TimedOut, Input, Socket };
 
     bool Send(const std::string& text);
+    // Through the relay: reads records up to the next "relay" one, whose
+    // frame (and a file chunk's bytes) follow it.
+    bool SkipToRelayedFrame(bool& closed);
     bool SendAsking(const std::string& text, Asked asked);
     void SendTyped(const std::string& line);
 
@@ -101,6 +113,8 @@ private:
     Platform::LineInput& input_;
     SessionSettings settings_;
     Platform::UniqueSocket socket_;
+    bool relayed_ = false;
+    Controller::RecordLineReader relayRecords_;
     std::deque<Asked> unanswered_;  // oldest first; the PC answers each login-family message once
     std::size_t nextCode_ = 0;
     bool prompted_ = false;

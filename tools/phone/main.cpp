@@ -48,6 +48,11 @@ void AddSessionOptions(CLI::App& command, SessionCommand& session)
                      "Once admitted, send each line of standard input as a JSON message");
     command.add_flag("--no-auto-pong", session.noAutoPong, "Do not answer the PC's \"ping\" with \"pong\"");
     command.add_flag("--no-auto-close", session.noAutoClose, "Do not close the connection when the PC sends \"disconnect\"");
+    command.add_option("--relay-api", session.settings.relayApi,
+                       "Reach the PC through the relay: the API server's base URL (with --pairing-key)");
+    command.add_option("--pairing-key", session.settings.pairingKey,
+                       "The pairing key the PC shows; with --relay-api, connects through the relay instead of --host")
+        ->needs("--relay-api");
     command.add_option("--bin-dir", session.settings.binFolder, "Folder that keeps the files the PC sends in \"bin\" chunks")
         ->check(CLI::ExistingDirectory);
 }

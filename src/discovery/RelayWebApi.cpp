@@ -1,0 +1,89 @@
+#include "discovery/RelayWebApi.h"
+
+#include "online/HttpClient.h"
+#include "online/XmlAnswer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+namespace DarIdadod::Controller {
+
+namespace {
+
+constexpr int kRequestLimitMs = 1000;
+constexpr int kStatusOk = 200;
+
+// An answer whose root element is "root", from a request that succeeded.
+// The C library's atoi, without its undefined overflow: values beyond an
+// int are clamped.
+int ToInt(const std::string& text)
+{
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
+}
+
+bool ParseAnswer(const std::string& body, int status, Online::XmlAnswer& answer)
+{
+    return status == kStatusOk && answer.Parse(body, "root");
+}
+
+}  // namespace
+
+CRelayWebApi::CRelayWebApi(std::string apiBaseUrl, std::string udid)
+    : apiBaseUrl_(std::move(apiBaseUrl)), udid_(std::move(udid))
+{
+}
+
+std::string CRelayWebApi::Get(const std::string& pathAndQuery, int& status) const
+{
+    status = 0;
+    return Online::HttpGet(apiBaseUrl_ + pathAndQuery, status, kRequestLimitMs);
+}
+
+bool CRelayWebApi::FindRelay(std::string& address, std::uint16_t& port) const
+{
+    int status = 0;
+    const std::string body = Get("/remote/findRelay.php", status);
+    Online::XmlAnswer answer;
+    if (!ParseAnswer(body, status, answer))
+        return false;
+    const auto ip = answer.NonEmptyChild("ip");
+    const auto portText = answer.NonEmptyChild("port");
+    if (!ip || !portText)
+        return false;
+    address = *ip;
+    port = static_cast<std::uint16_t>(ToInt(*portText));
+    return true;
+}
+
+bool CRelayWebApi::GetPincode(std::string& pincode, int& validitySeconds) const
+{
+    int status = 0;
+    const std::string body = Get("/remote/getPincode.php?udid=" + udid_, status);
+    Online::XmlAnswer answer;
+    if (!ParseAnswer(body, status, answer))
+        return false;
+    const auto code = answer.NonEmptyChild("pincode");
+    const auto alive = answer.NonEmptyChild("alivetime");
+    if (!code || !alive)
+        return false;
+    validitySeconds = ToInt(*alive);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d", ToInt(*code));
+    pincode = text;
+    return true;
+}
+
+bool CRelayWebApi::DelPincode(const std::string& pincode) const
+{
+    int status = 0;
+    const std::string body = Get("/remote/delPincode.php?udid=" + udid_ + "&pincode="
+                                     + std::to_string(ToInt(pincode)),
+                                 status);
+    Online::XmlAnswer answer;
+    return ParseAnswer(body, status, answer) && answer.Child("retVal") == "0";
+}
+
+}  // namespace DarIdadod::Controller

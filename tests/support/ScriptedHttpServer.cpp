@@ -1,0 +1,139 @@
+#include "support/ScriptedHttpServer.h"
+
+#include "session/Frame.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+namespace DarIdadod::Test {
+
+using namespace Platform;
+
+namespace {
+
+constexpr int kRequestLimitMs = 5000;
+
+// The request head up to its blank line; empty when none arrived in time.
+std::string ReadRequestHead(SOCKET connection)
+{
+    std::string head;
+    while (head.find("\r\n\r\n") == std::string::npos && head.size() < 65536) {
+        char byte = 0;
+        long length = 1;
+        bool disconnected = false;
+        Controller::ReceiveWithTimeout(connection, &byte, length, disconnected, kRequestLimitMs);
+        if (length != 1)
+            return {};
+        head += byte;
+    }
+    return head;
+}
+
+const char* ReasonOf(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 404: return "Not Found";
+    default: return "Status";
+    }
+}
+
+}  // namespace
+
+ScriptedHttpServer::ScriptedHttpServer() : listening_(CreateTcpSocket())
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(listening_.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+        && ::listen(listening_.Get(), 16) == 0
+        && ::getsockname(listening_.Get(), reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+}
+
+ScriptedHttpServer::~ScriptedHttpServer()
+{
+    ShutdownSocket(listening_.Get());
+    thread_.join();
+}
+
+std::string ScriptedHttpServer::BaseUrl() const
+{
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
+
+void ScriptedHttpServer::Answer(const std::string& path, ScriptedResponse response)
+{
+    std::lock_guard lock(lock_);
+    responses_[path] = std::move(response);
+}
+
+std::vector<RecordedRequest> ScriptedHttpServer::Requests() const
+{
+    std::lock_guard lock(lock_);
+    return requests_;
+}
+
+std::vector<std::string> ScriptedHttpServer::Targets() const
+{
+    std::vector<std::string> targets;
+    for (const auto& request : Requests())
+        targets.push_back(request.target);
+    return targets;
+}
+
+void ScriptedHttpServer::Serve()
+{
+    for (;;) {
+        const SOCKET connection = ::accept4(listening_.Get(), nullptr, nullptr, SOCK_CLOEXEC);
+        if (!IsValidSocket(connection))
+            return;
+        AnswerOne(connection);
+    }
+}
+
+void ScriptedHttpServer::AnswerOne(SOCKET connection)
+{
+    UniqueSocket owned(connection);
+    const std::string head = ReadRequestHead(connection);
+    const auto firstSpace = head.find(' ');
+    const auto secondSpace = head.find(' ', firstSpace + 1);
+    if (firstSpace == std::string::npos || secondSpace == std::string::npos)
+        return;
+    const std::string target = head.substr(firstSpace + 1, secondSpace - firstSpace - 1);
+    const std::string path = target.substr(0, target.find('?'));
+
+    ScriptedResponse response{404, "text/plain", "not found", false};
+    {
+        std::lock_guard lock(lock_);
+        requests_.push_back({target, std::chrono::steady_clock::now()});
+        if (const auto found = responses_.find(path); found != responses_.end())
+            response = found->second;
+        if (response.neverAnswer) {
+            silent_.push_back(std::move(owned));
+            return;
+        }
+    }
+    std::string bytes = "HTTP/1.1 " + std::to_string(response.status) + " " + ReasonOf(response.status) + "\r\n";
+    if (!response.contentType.empty())
+        bytes += "Content-Type: " + response.contentType + "\r\n";
+    bytes += "Content-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n";
+    bytes += response.body;
+    bool disconnected = false;
+    int error = 0;
+    Controller::SendAll(connection, bytes.data(), static_cast<long>(bytes.size()), disconnected, error);
+    ::shutdown(connection, SHUT_WR);
+}
+
+std::string XmlRoot(const std::vector<std::pair<std::string, std::string>>& children)
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root>";
+    for (const auto& [name, value] : children)
+        xml += "<" + name + ">" + value + "</" + name + ">";
+    return xml + "</root>";
+}
+
+}  // namespace DarIdadod::Test
