@@ -92,6 +92,8 @@ TEST_F(VideoBridgeTest, PhoneCommandsBecomeExactActions)
         {"captioninfo", {}, 0, {"<action command=\"caption_info\" />"}},
         {"caption", one("show"), 0, {"<action command=\"caption\" caption=\"show\"/>"}},
         {"caption", one("a\"b<c>&"), 0, {"<action command=\"caption\" caption=\"a&quot;b&lt;c&gt;&amp;\"/>"}},
+        {"caption", one("\xed\x95\x9c \xc3\xbc"), 0, {"<action command=\"caption\" caption=\"\xed\x95\x9c \xc3\xbc\"/>"}},
+        {"caption", one("\xc3"), -1, {}},
         {"caption", {}, 0, {"<action command=\"caption\" />"}},
         {"addtoplaylist", two("/m/a.mp4", "/m/Tom & Jerry.mkv"), 0,
          {"<action command=\"add_playitem\"><filepath>/m/a.mp4</filepath>\n"
