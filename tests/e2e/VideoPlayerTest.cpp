@@ -48,17 +48,12 @@ protected:
                             })
     {
         for (;;) {
-            RemoteMessage message = ReadMessage(*phone);
+            std::string bytes;
+            RemoteMessage message = ReadMessage(*phone, 15000, &bytes);
             if (message.Command().empty())
                 return message;
-            if (message.Command() == "bin") {
-                const auto start = std::stoull(message.GetParam("startpos").value_or("0"));
-                const auto end = std::stoull(message.GetParam("endpos").value_or("0"));
-                const auto bytes = phone->ReadRaw(end - start + 1);
-                if (!bytes)
-                    return {};
-                received[message.GetParam("binid").value_or("")] += *bytes;
-            }
+            if (message.Command() == "bin")
+                received[message.GetParam("binid").value_or("")] += bytes;
             if (message.Command() == command && message.GetField("targetapp") == "kivplayer" && accept(message))
                 return message;
         }
