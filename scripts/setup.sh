@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev libx11-dev libxtst-dev
   libcpp-httplib-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-nanum
+  xvfb xauth fonts-nanum dbus-daemon
   iproute2 util-linux ca-certificates
 )
 

@@ -23,8 +23,8 @@ bool IsContinuation(unsigned char byte)
     return (byte & 0xC0) == 0x80;
 }
 
-// Decodes one code point at `at` and advances; malformed input yields U+FFFD
-// and consumes one byte, so decoding always makes progress.
+}  // namespace
+
 char32_t DecodeUtf8(std::string_view text, std::size_t& at, bool& lossless)
 {
     const auto lead = static_cast<unsigned char>(text[at]);
@@ -86,8 +86,6 @@ void AppendUtf8(std::string& out, char32_t point)
         out += static_cast<char>(0x80 | (point & 0x3F));
     }
 }
-
-}  // namespace
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {

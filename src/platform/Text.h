@@ -22,6 +22,12 @@ std::string_view TrimBlanks(std::string_view text);
 std::u16string Utf8ToUtf16(std::string_view text, bool* lossless = nullptr);
 std::string Utf16ToUtf8(std::u16string_view text);
 
+// Decodes one code point at `at` and advances. A malformed sequence yields
+// U+FFFD, consumes one byte (so decoding always makes progress) and clears
+// `lossless`.
+char32_t DecodeUtf8(std::string_view text, std::size_t& at, bool& lossless);
+void AppendUtf8(std::string& out, char32_t point);
+
 // UTF-16 code units as little-endian bytes, and back (an odd last byte is dropped).
 std::string Utf16LeBytes(std::u16string_view text);
 std::u16string FromUtf16LeBytes(std::string_view bytes);

@@ -56,6 +56,7 @@ CDarIdadodController::~CDarIdadodController()
     Stop();
     UnregisterAllObservers();
     authCodeWindow_.SetListener({});
+    fileSearch_.Join();
     // The hosts join their threads before the members they use go away.
     localHost_.reset();
     finder_.reset();
@@ -118,6 +119,7 @@ int CDarIdadodController::Start(const std::string& databasePath)
         std::lock_guard lock(settingsLock_);
         SaveSettingsLocked();
     }
+    power_.Start();
     startStage_ = kStartOk;
     Platform::DiagnosticLine("session", "controller started");
     return kStartOk;
@@ -128,6 +130,8 @@ void CDarIdadodController::Stop()
     stopping_ = true;
     StopPlayerMonitors();
     state_ = SessionState::Stopped;
+    fileSearch_.Stop(kShortThreadsStopWait);
+    power_.Stop(kShortThreadsStopWait);
     shortThreads_.WaitUntilIdle(kShortThreadsStopWait);
     if (finder_)
         finder_->Stop();
@@ -233,9 +237,11 @@ void CDarIdadodController::OnSessionEnded(CDarIdadodHost* host)
     PostToObservers(kNotifySessionEnded);
     roundTripTime_ = 0;
     Platform::DiagnosticLine("session", "session ended");
+    // An action that waited for this session to end runs now.
+    power_.OnSessionEnded();
 }
 
-void CDarIdadodController::OnMessage(std::uint8_t type, const std::string& payload, CDarIdadodHost*)
+void CDarIdadodController::OnMessage(std::uint8_t type, const std::string& payload, CDarIdadodHost* host)
 {
     RemoteMessage message;
     if (type != 1 || !message.Parse(payload))
@@ -245,10 +251,18 @@ void CDarIdadodController::OnMessage(std::uint8_t type, const std::string& paylo
         HandlePing(message);
     else if (command == "pong")
         HandlePong(message);
+    else if (command == "navi")
+        HandleNavi(message, host);
+    else if (command == "search")
+        fileSearch_.HandleSearch(message);
+    else if (command == "searchcancel")
+        fileSearch_.HandleSearchCancel(message);
     else if (playerRouter_.Route(message))
         return;
-    // Navigation, search, input, the players and power are routed here by
-    // their own subsystems; until they exist their commands are dropped.
+    else if (message.GetField("targetapp") == "daridadod")
+        power_.HandleRequest(message);
+    // Input is routed here by its own subsystem; until it exists its commands
+    // are dropped.
 }
 
 void CDarIdadodController::HandlePing(const RemoteMessage& message)
@@ -281,12 +295,25 @@ void CDarIdadodController::SendStartPings()
 
 void CDarIdadodController::Disconnect()
 {
+    EndSessionPolitely({});
+}
+
+bool CDarIdadodController::DisconnectAfter(std::string_view lastMessage)
+{
+    return EndSessionPolitely({std::string(lastMessage)});
+}
+
+bool CDarIdadodController::EndSessionPolitely(std::vector<std::string> lastMessages)
+{
     CDarIdadodHost* host = CurrentHost();
     if (!host)
-        return;
+        return false;
     RemoteMessage goodbye = DaridadodMessage("disconnect");
     goodbye.SetParam("closewait", "300");
-    host->SendFinalMessage(1, goodbye.Serialize());
+    // One sequence, so that nothing can come between the last words and the
+    // final message, nor drop them.
+    lastMessages.push_back(goodbye.Serialize());
+    host->SendFinalMessages(1, lastMessages);
     shortThreads_.Spawn([this, host] {
         const auto deadline = std::chrono::steady_clock::now() + kDisconnectCloseWait;
         while (CurrentHost() == host && !stopping_ && std::chrono::steady_clock::now() < deadline)
@@ -294,6 +321,12 @@ void CDarIdadodController::Disconnect()
         if (CurrentHost() == host)
             host->CloseSession();
     });
+    return true;
+}
+
+void CDarIdadodController::DropRelayConnection()
+{
+    // Only the LAN host exists so far: there is no relay connection to drop.
 }
 
 void CDarIdadodController::SendToMobile(std::string_view json)

@@ -9,7 +9,11 @@
 #include "bridges/KivA2Controller.h"
 #include "bridges/KivP2Controller.h"
 #include "platform/ThreadGroup.h"
+#include "services/FileNavigator.h"
+#include "services/FileSearch.h"
 #include "services/PlayerCommandRouter.h"
+#include "services/PowerControl.h"
+#include "services/PowerControlLink.h"
 #include "session/DarIdadodHost.h"
 #include "session/DarIdadodHostHandler.h"
 #include "storage/SettingsDatabase.h"
@@ -68,7 +72,9 @@ int UpdateRoundTripTime(int stored, int sample);
 
 class CDarIdadodController final : public CDarIdadodHostHandler,
                                    public View::IAuthCodeWndHandler,
-                                   public AppController::IAppControllerEventHandler {
+                                   public AppController::IAppControllerEventHandler,
+                                   public IPowerControlLink,
+                                   public IFileServiceHost {
 public:
     explicit CDarIdadodController(std::string pcUdid);
     ~CDarIdadodController() override;
@@ -95,7 +101,7 @@ public:
     // Ends the current session politely: a final "disconnect", then the
     // connection is closed unless the phone closes within 300 ms.
     void Disconnect();
-    void SendToMobile(std::string_view json);
+    void SendToMobile(std::string_view json) override;
     void SendFileToMobile(std::string_view header, std::string_view path, std::string_view binid, bool deleteAfter,
                           std::string_view targetapp);
 
@@ -109,6 +115,9 @@ public:
     void HideAuthWindow(int closeCode);
     bool IsAuthWindowVisible() const;
     std::optional<std::string> CurrentAuthCode() const;
+
+    // The power prompt of the phone's power requests, its behaviour without drawing.
+    View::CPowerOptionWndModel& PowerWindow() { return power_.PowerWindow(); }
 
     // Settings operations (run on the main thread by the settings views).
     SettingsRecord Settings() const;
@@ -144,6 +153,17 @@ public:
     void OnAppClosed(AppController::IAppController* bridge) override;
     void OnPlayerFullscreen(AppController::IAppController* bridge) override;
 
+    // IPowerControlLink
+    bool DisconnectAfter(std::string_view lastMessage) override;
+    void DropRelayConnection() override;
+
+    // IFileServiceHost (with SendToMobile above), for navigation and search
+    FolderOption FolderOptionFor(std::string_view targetapp) override;
+    bool ReadLastPath(std::string_view udid, std::string_view appName, std::string& root, std::string& rpath,
+                      bool& noRow) override;
+    bool SaveLastPath(std::string_view root, std::string_view rpath, std::string_view udid,
+                      std::string_view appName) override;
+
     // The login procedures, run inside OnConnect on the host's thread.
     bool HandleLogin(SOCKET socket, bool& disconnected, bool& guestLeft, const RemoteMessage& login,
                      CDarIdadodHost* host);
@@ -166,8 +186,13 @@ private:
     void ReplaceMissingDefaultFolders();
     bool SaveSettingsLocked();
 
+    // "navi": the listing goes back to the session that asked.
+    void HandleNavi(const RemoteMessage& message, CDarIdadodHost* host);
     void HandlePing(const RemoteMessage& message);
     void HandlePong(const RemoteMessage& message);
+    // The final "disconnect" after `lastMessages`, then the wait-and-close
+    // thread; false without a session.
+    bool EndSessionPolitely(std::vector<std::string> lastMessages);
     void SendStartPings();
     void PostToObservers(int message);
     void UnregisterAllObservers();
@@ -229,6 +254,14 @@ private:
 
     // Short-lived threads: the wait-and-close after "disconnect".
     Platform::ThreadGroup shortThreads_;
+
+    // Folder navigation and file search; the search thread is cancelled in
+    // Stop and joined before the hosts go away.
+    CFileNavigator fileNavigator_{*this};
+    CFileSearch fileSearch_{*this, fileNavigator_};
+
+    // Last, so that its timer thread ends before anything it calls goes away.
+    CPowerControl power_{*this};
 };
 
 }  // namespace DarIdadod::Controller

@@ -94,13 +94,31 @@ void CDarIdadodHost::ClearFiles()
 
 void CDarIdadodHost::ReplaceMessagesWith(std::uint8_t type, std::string_view text)
 {
+    ReplaceMessagesWith(type, std::vector<std::string>{std::string(text)});
+}
+
+void CDarIdadodHost::ReplaceMessagesWith(std::uint8_t type, const std::vector<std::string>& texts)
+{
     {
         std::lock_guard lock(messageLock_);
         messages_.clear();
-        if ((type == 1 || type == 2) && !text.empty())
-            messages_.emplace_back(type, std::string(text));
+        for (const std::string& text : texts) {
+            if ((type == 1 || type == 2) && !text.empty())
+                messages_.emplace_back(type, text);
+        }
     }
     messageQueued_.notify_one();
+}
+
+void CDarIdadodHost::SendFinalMessages(std::uint8_t type, const std::vector<std::string>& texts)
+{
+    // Under the socket lock, like every write: a message being written
+    // finishes first, and the send thread then takes the sequence whole.
+    LockedSocket socket(*this);
+    if (!socket.IsValid())
+        return;
+    SetClosing(true);
+    ReplaceMessagesWith(type, texts);
 }
 
 void CDarIdadodHost::WakeQueueWaiters()

@@ -74,6 +74,9 @@ public:
     // Replaces everything queued by one last message; nothing queued later is
     // accepted until the next session.
     virtual void SendFinalMessage(std::uint8_t type, std::string_view text) = 0;
+    // The same with a short sequence of last messages, written in order: what
+    // the phone must learn before the final one (why the session ends).
+    void SendFinalMessages(std::uint8_t type, const std::vector<std::string>& texts);
     virtual void CloseSession() = 0;
 
     // Writes one chunk of a file transfer: the "bin" frame and its raw bytes,
@@ -106,6 +109,7 @@ protected:
     void ClearMessages();
     void ClearFiles();
     void ReplaceMessagesWith(std::uint8_t type, std::string_view text);
+    void ReplaceMessagesWith(std::uint8_t type, const std::vector<std::string>& texts);
 
     // Sleeps until a message (or file job) is queued or WakeQueueWaiters is
     // called; the predicate is checked under the queue's lock.

@@ -289,11 +289,7 @@ void CLocalHost::AwaitClose(SOCKET socket, bool& disconnected, bool&, int)
 
 void CLocalHost::SendFinalMessage(std::uint8_t type, std::string_view text)
 {
-    std::lock_guard lock(socketLock_);
-    if (!IsValidSocket(session_.load()))
-        return;
-    SetClosing(true);
-    ReplaceMessagesWith(type, text);
+    SendFinalMessages(type, {std::string(text)});
 }
 
 void CLocalHost::CloseSession()

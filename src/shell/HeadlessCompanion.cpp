@@ -3,6 +3,7 @@
 #include "shell/ConsoleAuthCodePresenter.h"
 #include "shell/ConsoleCommands.h"
 #include "shell/ConsoleOutput.h"
+#include "shell/ConsolePowerPresenter.h"
 #include "shell/PcIdentity.h"
 #include "shell/SettingsStore.h"
 #include "shell/SignalQuit.h"
@@ -26,6 +27,7 @@ CHeadlessCompanion::~CHeadlessCompanion()
 int CHeadlessCompanion::Run()
 {
     authCodePresenter_ = std::make_unique<CConsoleAuthCodePresenter>(controller_->AuthCodeWindow());
+    powerPresenter_ = std::make_unique<CConsolePowerPresenter>(controller_->PowerWindow());
     commands_ = std::make_unique<CConsoleCommands>([this](const std::string& command) { OnCommand(command); });
     controller_->RegisterObserver(this);
     CSignalQuit quitOnSignal;
@@ -47,12 +49,17 @@ int CHeadlessCompanion::Run()
 
 void CHeadlessCompanion::OnCommand(const std::string& command)
 {
-    if (command == "cancel")
+    if (command == "cancel") {
+        // Each does nothing unless its prompt is visible.
         controller_->AuthCodeWindow().Cancel();
-    else if (command == "quit")
+        controller_->PowerWindow().Cancel();
+    } else if (command == "execute") {
+        controller_->PowerWindow().ExecuteNow();
+    } else if (command == "quit") {
         QCoreApplication::quit();
-    else
+    } else {
         PrintConsoleLine("Unknown command \"" + command + "\" (commands: cancel, execute, quit)");
+    }
 }
 
 void CHeadlessCompanion::OnControllerNotification(int message)

@@ -12,6 +12,7 @@ namespace DarIdadod::Shell {
 
 class CConsoleAuthCodePresenter;
 class CConsoleCommands;
+class CConsolePowerPresenter;
 
 class CHeadlessCompanion final : public Controller::IControllerObserver {
 public:
@@ -29,6 +30,7 @@ private:
 
     std::unique_ptr<Controller::CDarIdadodController> controller_;
     std::unique_ptr<CConsoleAuthCodePresenter> authCodePresenter_;
+    std::unique_ptr<CConsolePowerPresenter> powerPresenter_;
     std::unique_ptr<CConsoleCommands> commands_;
 };
 

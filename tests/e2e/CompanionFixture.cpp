@@ -86,6 +86,12 @@ std::string CompanionFixture::ResultCode(const RemoteMessage& reply)
     return reply.GetField("resultcode").value_or("none");
 }
 
+bool CompanionFixture::IsPlayerPresence(const RemoteMessage& message)
+{
+    const std::string target = message.GetField("targetapp").value_or("");
+    return (target == "kivplayer" || target == "kivaudio") && (message.Command() == "run" || message.Command() == "state");
+}
+
 std::string CompanionFixture::ReadShownCode()
 {
     const auto line = companion.WaitForLineStartingWith("Authorisation code: ", kLineLimit);

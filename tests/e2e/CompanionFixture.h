@@ -45,6 +45,9 @@ protected:
     static Controller::RemoteMessage ReadMessage(TestPhone& phone, int limitMs = 15000,
                                                  std::string* binBytes = nullptr);
     static std::string ResultCode(const Controller::RemoteMessage& reply);
+    // The players' "run"/"state" presence messages, sent at session start and
+    // whenever a player comes or goes.
+    static bool IsPlayerPresence(const Controller::RemoteMessage& message);
 
     // The code from the next "Authorisation code:" line.
     std::string ReadShownCode();

@@ -209,7 +209,7 @@ TEST_F(PairingTest, PhonesFromProtocolOnePointOneArePingedThreeTimes)
         for (;;) {
             const RemoteMessage message = ReadMessage(*phone);
             // The players' presence comes first; it has its own tests.
-            if (message.Command() == "state" || message.Command() == "run")
+            if (IsPlayerPresence(message))
                 continue;
             if (message.Command() == "ping") {
                 ++pings;

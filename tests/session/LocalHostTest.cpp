@@ -118,6 +118,26 @@ TEST_F(LocalHostTest, AfterTheFinalMessageNothingElseIsSent)
     EXPECT_FALSE(host->IsClosing());
 }
 
+TEST_F(LocalHostTest, FinalSequenceArrivesWholeAndInOrderAfterWhateverWasAlreadyWritten)
+{
+    auto phone = AdmittedPhone("a");
+    for (int i = 0; i < 200; ++i)
+        host->QueueMessage(1, "{\"cmd\":\"filler\"}\n");
+    host->SendFinalMessages(1, {"{\"cmd\":\"execute\"}\n", "{\"cmd\":\"disconnect\"}\n"});
+    host->QueueMessage(1, "{\"cmd\":\"later\"}\n");
+
+    std::optional<ReceivedFrame> frame;
+    int fillers = 0;
+    while ((frame = phone->ReadFrame()) && frame->payload == "{\"cmd\":\"filler\"}\n")
+        ++fillers;
+    ASSERT_TRUE(frame) << "the announcement never arrived, after " << fillers << " fillers";
+    EXPECT_EQ(frame->payload, "{\"cmd\":\"execute\"}\n");
+    frame = phone->ReadFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->payload, "{\"cmd\":\"disconnect\"}\n");
+    EXPECT_TRUE(phone->StaysQuiet(300));
+}
+
 TEST_F(LocalHostTest, StopWithAPhoneConnectedEndsSessionAndListeningOnceEach)
 {
     auto phone = AdmittedPhone("a");
