@@ -1,6 +1,7 @@
 #include "services/PlayerCommandRouter.h"
 
 #include "bridges/AppController.h"
+#include "services/VideoCommandRoutes.h"
 
 namespace DarIdadod::Services {
 
@@ -17,6 +18,12 @@ bool PlayerCommandRouter::Route(const Controller::RemoteMessage& message)
                                                                      : nullptr;
     if (!bridge || message.Command().empty())
         return false;
+    if (bridge == &video_) {
+        // A command missing a member it needs is dropped without an answer.
+        if (const auto routed = RouteVideoCommand(message))
+            video_.DoCommand(routed->command, routed->params);
+        return true;
+    }
     // The command by its name; the commands that carry arguments read them
     // from the message as the bridges learn them.
     bridge->DoCommand(message.Command(), std::nullopt);

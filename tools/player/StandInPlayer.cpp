@@ -47,7 +47,7 @@ void Say(const std::string& line)
 }
 
 StandInPlayer::StandInPlayer(const PlayerKindInfo& kind, LaunchArguments launch)
-    : kind_(kind), launch_(std::move(launch))
+    : kind_(kind), launch_(std::move(launch)), video_(kind.video && kind.kind != 1)
 {
 }
 
@@ -94,6 +94,8 @@ std::int64_t StandInPlayer::OnWindowMessage(const WindowMessage& message)
         return 1;
     case WM_COMMAND:
         Say("command " + std::to_string(message.wParam));
+        if (kind_.video)
+            video_.OnCommand(message.wParam);
         return 0;
     default:
         return 0;
@@ -156,7 +158,7 @@ bool StandInPlayer::Answer(const std::string& command, const TiXmlElement& actio
         if (id.empty() && position)
             id = position;
     } else {
-        return false;
+        return kind_.video && video_.Answer(command, action, state_, result);
     }
     return true;
 }
@@ -173,6 +175,7 @@ void StandInPlayer::AnswerState(TiXmlElement& result)
     AddChild(result, "time", std::to_string(position));
     if (kind_.video) {
         AddChild(result, "filepath", item ? item->path : "");
+        video_.AddStateMembers(result);
         return;
     }
     AddChild(result, "time_m", std::to_string(position * 1000));

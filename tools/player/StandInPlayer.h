@@ -8,6 +8,7 @@
 #include "LaunchArguments.h"
 #include "PlayerKindInfo.h"
 #include "PlayerState.h"
+#include "VideoActions.h"
 
 #include "platform/WindowMessage.h"
 
@@ -48,6 +49,7 @@ private:
     const PlayerKindInfo& kind_;
     const LaunchArguments launch_;
     PlayerState state_;
+    VideoActions video_;
     std::vector<std::string> tabs_{"Default"};
     int currentTab_ = 0;
     std::unique_ptr<Platform::MessageWindow> window_;
