@@ -1,6 +1,7 @@
 #include "bridges/KivPController.h"
 
 #include "bridges/AppControllerEventHandler.h"
+#include "bridges/LeadingNumber.h"
 #include "bridges/PlayerChannel.h"
 #include "bridges/PlayerInstall.h"
 #include "bridges/PlayerKeys.h"
@@ -12,8 +13,6 @@
 #include "platform/Text.h"
 #include "platform/WindowChannel.h"
 #include "platform/VirtualKeys.h"
-
-#include <cstdlib>
 
 namespace DarIdadod::AppController {
 
@@ -101,7 +100,7 @@ int CKivPController::DoCommand(const std::string& command, const std::optional<s
     if (command == "setpos") {
         if (!HasParams(params))
             return -1;
-        RequestAction(5, std::atoi(params->front().c_str()));
+        RequestAction(5, LeadingInt(params->front()));
         return 0;
     }
     if (SendSimpleCommand(kSimpleCommands, command))
@@ -156,8 +155,11 @@ WindowHandle CKivPController::PlayerWindow() const
 bool CKivPController::TranslateReply(const std::string& text, RemoteMessage& message)
 {
     PlayerReply reply;
-    if (!reply.Parse(text, "kivplayer"))
-        return false;
+    return reply.Parse(text, "kivplayer") && TranslateVideoReply(reply, message);
+}
+
+bool CKivPController::TranslateVideoReply(const PlayerReply& reply, RemoteMessage& message)
+{
     const std::string& command = reply.Command();
     message.SetField("targetapp", kTargetApp);
     if (command == "getstate") {

@@ -42,11 +42,14 @@ public:
 
 protected:
     Platform::WindowHandle PlayerWindow() const override;
-    bool TranslateReply(const std::string& text, Controller::RemoteMessage& message) override;
+    bool TranslateReply(const std::string& text, Controller::RemoteMessage& message) final;
+    // Fills `message` from a parsed reply; false when the reply is not one
+    // this bridge understands.
+    virtual bool TranslateVideoReply(const PlayerReply& reply, Controller::RemoteMessage& message);
     void DispatchReply(const Controller::RemoteMessage& message) override;
+    void TranslateState(const PlayerReply& reply, Controller::RemoteMessage& message);
 
 private:
-    void TranslateState(const PlayerReply& reply, Controller::RemoteMessage& message);
     void DispatchState(const Controller::RemoteMessage& message);
 
     std::mutex lastFilePathLock_;  // guards lastFilePath_

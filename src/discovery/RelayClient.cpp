@@ -437,27 +437,11 @@ void CRelayClient::SendLoop(unsigned generation, Clock::time_point lastWrite)
 
 void CRelayClient::FileLoop(unsigned generation)
 {
-    for (;;) {
-        WaitForFile([&] { return !ConnectionIsCurrent(generation); });
-        if (!ConnectionIsCurrent(generation))
-            break;
-        SendOneFile();
-    }
+    SendFilesWhile([&] { return ConnectionIsCurrent(generation); });
     if (generation_.load() == generation)
         ClearFiles();
 }
 
-bool CRelayClient::SendOneQueued()
-{
-    LockedSocket socket(*this);
-    if (!socket.IsValid())
-        return false;
-    std::uint8_t type = 0;
-    std::string text;
-    if (!PopMessage(type, text))
-        return false;
-    return SendMessageNow(socket.Get(), type, text);
-}
 
 bool CRelayClient::WriteRecordNow(std::string_view record)
 {

@@ -77,8 +77,6 @@ public:
     std::string RelayAddress() const;
     std::uint16_t RelayPort() const;
 
-    // One step of the send thread: writes the oldest queued message.
-    bool SendOneQueued();
 
     SOCKET LockSocket() override;
     void UnlockSocket(SOCKET socket) override;

@@ -2,6 +2,7 @@
 
 #include "bridges/AppController.h"
 #include "services/AudioCommandRoutes.h"
+#include "services/VideoCommandRoutes.h"
 
 namespace DarIdadod::Services {
 
@@ -23,9 +24,9 @@ bool PlayerCommandRouter::Route(const Controller::RemoteMessage& message)
         RouteAudioCommand(message, audio_, sendToMobile_);
         return true;
     }
-    // The command by its name; the commands that carry arguments read them
-    // from the message as the bridges learn them.
-    bridge->DoCommand(message.Command(), std::nullopt);
+    // A command missing a member it needs is dropped without an answer.
+    if (const auto routed = RouteVideoCommand(message))
+        video_.DoCommand(routed->command, routed->params);
     return true;
 }
 

@@ -17,6 +17,18 @@ bool CDarIdadodHost::ReceiveMessageText(SOCKET socket, bool& disconnected, bool&
     return received;
 }
 
+bool CDarIdadodHost::SendOneQueued()
+{
+    LockedSocket socket(*this);
+    if (!socket.IsValid())
+        return false;
+    std::uint8_t type = 0;
+    std::string text;
+    if (!PopMessage(type, text))
+        return false;
+    return SendMessageNow(socket.Get(), type, text);
+}
+
 bool CDarIdadodHost::QueueMessage(std::uint8_t type, std::string_view text)
 {
     if ((type != 1 && type != 2) || text.empty())

@@ -87,6 +87,9 @@ public:
     // One step of the file thread: takes the oldest file job and streams it.
     void SendOneFile();
 
+    // One step of the send thread: writes the oldest queued message.
+    bool SendOneQueued();
+
     SessionInfo GetSessionInfo() const;
     // Copies all four texts when the udid is not empty, clears them otherwise.
     void SetSessionInfo(const SessionInfo& info);
@@ -134,6 +137,19 @@ protected:
         std::unique_lock lock(fileLock_);
         fileQueued_.wait(lock, [&] { return !files_.empty() || stop(); });
     }
+    // The file thread's work: streams queued files for as long as
+    // `sessionIsCurrent` holds.
+    template <typename Predicate>
+    void SendFilesWhile(Predicate sessionIsCurrent)
+    {
+        for (;;) {
+            WaitForFile([&] { return !sessionIsCurrent(); });
+            if (!sessionIsCurrent())
+                return;
+            SendOneFile();
+        }
+    }
+
     // Wakes the send and file threads after the session's state changed.
     void WakeQueueWaiters();
 

@@ -206,27 +206,11 @@ void CLocalHost::SendLoop(unsigned generation)
 
 void CLocalHost::FileLoop(unsigned generation)
 {
-    for (;;) {
-        WaitForFile([&] { return !SessionIsCurrent(generation); });
-        if (!SessionIsCurrent(generation))
-            break;
-        SendOneFile();
-    }
+    SendFilesWhile([&] { return SessionIsCurrent(generation); });
     if (generation_.load() == generation)
         ClearFiles();
 }
 
-bool CLocalHost::SendOneQueued()
-{
-    LockedSocket socket(*this);
-    if (!socket.IsValid())
-        return false;
-    std::uint8_t type = 0;
-    std::string text;
-    if (!PopMessage(type, text))
-        return false;
-    return SendFrame(socket.Get(), type, text);
-}
 
 SOCKET CLocalHost::LockSocket()
 {

@@ -29,8 +29,6 @@ public:
 
     std::uint16_t Port() const { return port_.load(); }
 
-    // One step of the send thread: writes the oldest queued message.
-    bool SendOneQueued();
 
     SOCKET LockSocket() override;
     void UnlockSocket(SOCKET socket) override;

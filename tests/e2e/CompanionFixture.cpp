@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <string>
 #include <sys/wait.h>
 
 namespace DarIdadod::Test {
@@ -63,11 +64,20 @@ bool CompanionFixture::SendAuth(TestPhone& phone, const std::string& code)
     return phone.SendText(auth.Serialize());
 }
 
-RemoteMessage CompanionFixture::ReadMessage(TestPhone& phone, int limitMs)
+RemoteMessage CompanionFixture::ReadMessage(TestPhone& phone, int limitMs, std::string* binBytes)
 {
     RemoteMessage message;
     if (auto frame = phone.ReadFrame(limitMs))
         message.Parse(frame->payload);
+    if (message.Command() == "bin") {
+        const auto start = std::stoull(message.GetParam("startpos").value_or("0"));
+        const auto end = std::stoull(message.GetParam("endpos").value_or("0"));
+        const auto bytes = end >= start ? phone.ReadRaw(end - start + 1, limitMs) : std::nullopt;
+        if (!bytes)
+            return {};
+        if (binBytes)
+            *binBytes = *bytes;
+    }
     return message;
 }
 

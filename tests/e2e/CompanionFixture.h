@@ -40,7 +40,10 @@ protected:
     static bool SendLogin(TestPhone& phone, const PhoneIdentity& identity);
     static bool SendAuth(TestPhone& phone, const std::string& code);
     // The next message from the PC, parsed; an empty message when none came.
-    static Controller::RemoteMessage ReadMessage(TestPhone& phone, int limitMs = 15000);
+    // The raw file bytes that follow a "bin" message are read with it (into
+    // `binBytes` when given), so that the stream stays in step.
+    static Controller::RemoteMessage ReadMessage(TestPhone& phone, int limitMs = 15000,
+                                                 std::string* binBytes = nullptr);
     static std::string ResultCode(const Controller::RemoteMessage& reply);
     // The players' "run"/"state" presence messages, sent at session start and
     // whenever a player comes or goes.

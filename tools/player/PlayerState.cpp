@@ -65,6 +65,87 @@ bool PlayerState::Seek(int seconds, Clock::time_point now)
     return true;
 }
 
+void PlayerState::AddItems(const std::vector<PlaylistEntry>& items)
+{
+    items_.insert(items_.end(), items.begin(), items.end());
+}
+
+bool PlayerState::RemoveItem(const std::string& path, Clock::time_point now)
+{
+    Advance(now);
+    const int index = IndexOf(path);
+    if (index < 0)
+        return false;
+    items_.erase(items_.begin() + index);
+    if (index < current_) {
+        --current_;
+    } else if (index == current_) {
+        // The playing item is gone: the next one takes its place.
+        if (current_ >= static_cast<int>(items_.size())) {
+            current_ = static_cast<int>(items_.size()) - 1;
+            Stop();
+        } else {
+            StartItem(current_, now);
+        }
+    }
+    return true;
+}
+
+bool PlayerState::MoveItem(const std::string& path, int order, Clock::time_point now)
+{
+    Advance(now);
+    const int index = IndexOf(path);
+    if (index < 0)
+        return false;
+    const int target = std::clamp(order, 0, static_cast<int>(items_.size()) - 1);
+    const bool moveCurrent = index == current_;
+    PlaylistEntry entry = items_[static_cast<std::size_t>(index)];
+    items_.erase(items_.begin() + index);
+    if (!moveCurrent && index < current_)
+        --current_;
+    items_.insert(items_.begin() + target, std::move(entry));
+    if (moveCurrent)
+        current_ = target;
+    else if (target <= current_)
+        ++current_;
+    return true;
+}
+
+bool PlayerState::PlayItem(const std::string& path, Clock::time_point now)
+{
+    Advance(now);
+    const int index = IndexOf(path);
+    if (index < 0)
+        return false;
+    state_ = PlayState::Playing;
+    StartItem(index, now);
+    return true;
+}
+
+bool PlayerState::Skip(int delta, Clock::time_point now)
+{
+    Advance(now);
+    const int index = current_ + delta;
+    if (current_ < 0 || index < 0 || index >= static_cast<int>(items_.size()))
+        return false;
+    StartItem(index, now);
+    return true;
+}
+
+void PlayerState::StartItem(int index, Clock::time_point now)
+{
+    current_ = index;
+    positionAtMark_ = 0;
+    markTime_ = now;
+}
+
+int PlayerState::IndexOf(const std::string& path) const
+{
+    const auto found = std::find_if(items_.begin(), items_.end(),
+                                    [&path](const PlaylistEntry& entry) { return entry.path == path; });
+    return found == items_.end() ? -1 : static_cast<int>(found - items_.begin());
+}
+
 PlayState PlayerState::State(Clock::time_point now)
 {
     Advance(now);

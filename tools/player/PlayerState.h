@@ -31,6 +31,16 @@ public:
     // Seeks within the current item; false when there is none.
     bool Seek(int seconds, Clock::time_point now);
 
+    // The playlist edits of the video catalogue, by media path.
+    void AddItems(const std::vector<PlaylistEntry>& items);
+    // False when no item has the path.
+    bool RemoveItem(const std::string& path, Clock::time_point now);
+    bool MoveItem(const std::string& path, int order, Clock::time_point now);
+    bool PlayItem(const std::string& path, Clock::time_point now);
+    // To the item `delta` away from the current one, from its start; false
+    // when there is none.
+    bool Skip(int delta, Clock::time_point now);
+
     PlayState State(Clock::time_point now);
     // Whole seconds into the current item.
     int Position(Clock::time_point now);
@@ -41,6 +51,9 @@ public:
 
 private:
     void Advance(Clock::time_point now);
+    int IndexOf(const std::string& path) const;
+    // Makes the item current from its start, keeping play or pause.
+    void StartItem(int index, Clock::time_point now);
 
     std::vector<PlaylistEntry> items_;
     int current_ = -1;

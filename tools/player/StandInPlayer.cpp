@@ -48,7 +48,7 @@ void Say(const std::string& line)
 }
 
 StandInPlayer::StandInPlayer(const PlayerKindInfo& kind, LaunchArguments launch)
-    : kind_(kind), launch_(std::move(launch))
+    : kind_(kind), launch_(std::move(launch)), video_(kind.video && kind.kind != 1)
 {
 }
 
@@ -96,6 +96,8 @@ std::int64_t StandInPlayer::OnWindowMessage(const WindowMessage& message)
         return 1;
     case WM_COMMAND:
         Say("command " + std::to_string(message.wParam));
+        if (kind_.video)
+            video_.OnCommand(message.wParam);
         return 0;
     default:
         return 0;
@@ -173,7 +175,9 @@ StandInPlayer::Outcome StandInPlayer::Answer(const std::string& command, const T
         if (id.empty() && position)
             id = position;
     } else {
-        return kind_.video ? Outcome::Unknown : audio_.Answer(command, action, result, now);
+        if (kind_.video)
+            return video_.Answer(command, action, state_, result) ? Outcome::Answered : Outcome::Unknown;
+        return audio_.Answer(command, action, result, now);
     }
     return Outcome::Answered;
 }
@@ -190,6 +194,7 @@ void StandInPlayer::AnswerState(TiXmlElement& result)
     AddChild(result, "time", std::to_string(position));
     if (kind_.video) {
         AddChild(result, "filepath", item ? item->path : "");
+        video_.AddStateMembers(result);
         return;
     }
     audio_.AddStateChildren(result, now);

@@ -9,6 +9,7 @@
 #include "LaunchArguments.h"
 #include "PlayerKindInfo.h"
 #include "PlayerState.h"
+#include "VideoActions.h"
 
 #include "platform/WindowMessage.h"
 
@@ -53,6 +54,7 @@ private:
     const LaunchArguments launch_;
     PlayerState state_;
     AudioCatalogue audio_{state_};  // the audio kind's tabs, presets and settings
+    VideoActions video_;
     std::unique_ptr<Platform::MessageWindow> window_;
     std::unique_ptr<Platform::DesktopWindow> desktopWindow_;
 };
