@@ -5,6 +5,7 @@
 //
 //   companion_bench [idle seconds (60)] [pings (2000)] [finds (60)]
 
+#include "BenchSupport.h"
 #include "session/Frame.h"
 #include "session/RemoteMessage.h"
 #include "support/ChildProcess.h"
@@ -29,13 +30,6 @@ namespace {
 using namespace DarIdadod;
 using Clock = std::chrono::steady_clock;
 
-double Percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
-}
 
 long ResidentKilobytes(pid_t pid)
 {
@@ -67,22 +61,7 @@ long long CpuTicks(pid_t pid)
     return utime + stime;
 }
 
-std::string MakeHome()
-{
-    char pattern[] = "/tmp/daridadod2-bench-XXXXXX";
-    const std::string home = ::mkdtemp(pattern);
-    for (const char* folder : {"/.config", "/etc-xdg", "/run"})
-        std::system(("mkdir -p -m 700 '" + home + folder + "'").c_str());
-    return home;
-}
 
-Controller::RemoteMessage Read(Test::TestPhone& phone)
-{
-    Controller::RemoteMessage message;
-    if (auto frame = phone.ReadFrame(10000))
-        message.Parse(frame->payload);
-    return message;
-}
 
 }  // namespace
 
@@ -95,7 +74,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", failure.c_str());
         return 1;
     }
-    const std::string home = MakeHome();
+    const std::string home = Bench::MakeHome();
     Test::ChildProcess companion;
     if (!companion.Start({Test::BinaryPath("daridadod2")},
                          {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config", "XDG_CONFIG_DIRS=" + home + "/etc-xdg",
@@ -127,29 +106,29 @@ int main(int argc, char** argv)
         std::this_thread::sleep_for(std::chrono::milliseconds(110));
     }
     std::printf("find to ack, %zu answers: median %.1f us, p99 %.1f us\n", findMicros.size(),
-                Percentile(findMicros, 0.5), Percentile(findMicros, 0.99));
+                Bench::Percentile(findMicros, 0.5), Bench::Percentile(findMicros, 0.99));
 
     Test::TestPhone phone;
     if (!phone.Connect(static_cast<std::uint16_t>(tcp)))
         return 1;
     phone.SendText("{\"cmd\":\"login\",\"name\":\"bench\",\"platform\":\"android\",\"protocolver\":\"1.0\",\"udid\":\"bench\"}\n");
-    Read(phone);
+    Bench::ReadMessage(phone);
     const auto codeLine = companion.WaitForLineStartingWith("Authorisation code: ", std::chrono::seconds(10));
     if (!codeLine)
         return 1;
     phone.SendText("{\"authcode\":\"" + codeLine->substr(20, 4) + "\",\"cmd\":\"auth\"}\n");
-    if (Read(phone).GetField("resultcode") != "0")
+    if (Bench::ReadMessage(phone).GetField("resultcode") != "0")
         return 1;
     std::vector<double> pingMicros;
     for (int i = 0; i < pings; ++i) {
         const auto start = Clock::now();
         phone.SendText("{\"cmd\":\"ping\",\"param\":{\"pingid\":\"" + std::to_string(i) + "\"},\"targetapp\":\"daridadod\"}\n");
-        if (Read(phone).Command() != "pong")
+        if (Bench::ReadMessage(phone).Command() != "pong")
             return 1;
         pingMicros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
-    std::printf("ping to pong, %d messages: median %.1f us, p99 %.1f us\n", pings, Percentile(pingMicros, 0.5),
-                Percentile(pingMicros, 0.99));
+    std::printf("ping to pong, %d messages: median %.1f us, p99 %.1f us\n", pings, Bench::Percentile(pingMicros, 0.5),
+                Bench::Percentile(pingMicros, 0.99));
 
     companion.Signal(SIGTERM);
     companion.WaitExit(std::chrono::seconds(10));

@@ -6,6 +6,7 @@
 //
 //   input_latency_bench [moves (3000)]
 
+#include "BenchSupport.h"
 #include "session/RemoteMessage.h"
 #include "support/ChildProcess.h"
 #include "support/NetworkNamespace.h"
@@ -27,30 +28,8 @@ namespace {
 using namespace DarIdadod;
 using Clock = std::chrono::steady_clock;
 
-double Percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
-}
 
-std::string MakeHome()
-{
-    char pattern[] = "/tmp/daridadod2-bench-XXXXXX";
-    const std::string home = ::mkdtemp(pattern);
-    for (const char* folder : {"/.config", "/etc-xdg", "/run"})
-        std::system(("mkdir -p -m 700 '" + home + folder + "'").c_str());
-    return home;
-}
 
-Controller::RemoteMessage Read(Test::TestPhone& phone)
-{
-    Controller::RemoteMessage message;
-    if (auto frame = phone.ReadFrame(10000))
-        message.Parse(frame->payload);
-    return message;
-}
 
 // Waits for the next pointer motion on the root window; false after 2 s.
 bool AwaitMotion(::Display* display)
@@ -96,7 +75,7 @@ int main(int argc, char** argv)
     ::unsetenv("WAYLAND_DISPLAY");
     ::unsetenv("DARIDADOD2_INPUT_LOG");
     ::setenv("DISPLAY", display.c_str(), 1);
-    const std::string home = MakeHome();
+    const std::string home = Bench::MakeHome();
     Test::ChildProcess companion;
     if (!companion.Start({Test::BinaryPath("daridadod2")},
                          {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config", "XDG_CONFIG_DIRS=" + home + "/etc-xdg",
@@ -113,12 +92,12 @@ int main(int argc, char** argv)
     if (!phone.Connect(static_cast<std::uint16_t>(tcp)))
         return 1;
     phone.SendText("{\"cmd\":\"login\",\"name\":\"bench\",\"platform\":\"android\",\"protocolver\":\"1.0\",\"udid\":\"bench\"}\n");
-    Read(phone);
+    Bench::ReadMessage(phone);
     const auto codeLine = companion.WaitForLineStartingWith("Authorisation code: ", std::chrono::seconds(10));
     if (!codeLine)
         return 1;
     phone.SendText("{\"authcode\":\"" + codeLine->substr(20, 4) + "\",\"cmd\":\"auth\"}\n");
-    if (Read(phone).GetField("resultcode") != "0")
+    if (Bench::ReadMessage(phone).GetField("resultcode") != "0")
         return 1;
 
     std::vector<double> micros;
@@ -134,7 +113,7 @@ int main(int argc, char** argv)
         micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
     std::printf("mouse frame to pointer moved, %d moves: median %.1f us, p99 %.1f us\n", moves,
-                Percentile(micros, 0.5), Percentile(micros, 0.99));
+                Bench::Percentile(micros, 0.5), Bench::Percentile(micros, 0.99));
 
     companion.Signal(SIGTERM);
     companion.WaitExit(std::chrono::seconds(10));

@@ -2,6 +2,7 @@
 // over loopback, in a private network namespace when one can be made.
 // Prints the median and the 99th percentile.
 
+#include "BenchSupport.h"
 #include "session/DarIdadodHostHandler.h"
 #include "session/Frame.h"
 #include "session/LocalHost.h"
@@ -46,11 +47,6 @@ public:
     std::atomic<bool> started{false};
 };
 
-double Percentile(std::vector<double> values, double fraction)
-{
-    std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
-}
 
 }  // namespace
 
@@ -94,7 +90,7 @@ int main(int argc, char** argv)
         micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
     std::printf("QueueMessage to frame received, %d messages: median %.1f us, p99 %.1f us\n", messages,
-                Percentile(micros, 0.5), Percentile(micros, 0.99));
+                DarIdadod::Bench::Percentile(micros, 0.5), DarIdadod::Bench::Percentile(micros, 0.99));
     ::close(phone);
     host.Stop();
     return 0;

@@ -43,10 +43,10 @@ std::optional<Params> VideoParams(const RemoteMessage& message)
 {
     const std::string& command = message.Command();
     if (command == "playwithplaylist" || command == "addtoplaylist") {
-        auto paths = message.GetParamList("ppathlist");
-        if (paths && paths->empty())
-            paths.reset();
-        return Params{paths};
+        std::optional<std::vector<std::string>> paths = message.GetParamList("ppathlist");
+        if (!paths || paths->empty())
+            return Params{};  // engaged: the command goes on, without paths
+        return Params{std::move(*paths)};
     }
     for (const auto& [name, member] : kOneMemberCommands) {
         if (name != command)

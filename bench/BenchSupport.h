@@ -1,0 +1,22 @@
+#pragma once
+
+// Pieces shared by the whole-process measurements.
+
+#include "session/RemoteMessage.h"
+#include "support/TestPhone.h"
+
+#include <string>
+#include <vector>
+
+namespace DarIdadod::Bench {
+
+// The value below which `fraction` of the values lie (0.5: the median).
+double Percentile(std::vector<double> values, double fraction);
+
+// A fresh temporary home with the folders the companion uses.
+std::string MakeHome();
+
+// The next message from the PC, parsed; empty when none came within 10 s.
+Controller::RemoteMessage ReadMessage(Test::TestPhone& phone);
+
+}  // namespace DarIdadod::Bench
