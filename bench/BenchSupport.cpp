@@ -1,6 +1,7 @@
 #include "BenchSupport.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -29,6 +30,19 @@ Controller::RemoteMessage ReadMessage(Test::TestPhone& phone)
     if (auto frame = phone.ReadFrame(10000))
         message.Parse(frame->payload);
     return message;
+}
+
+bool PairPhone(Test::ChildProcess& companion, Test::TestPhone& phone, std::uint16_t tcpPort)
+{
+    if (!phone.Connect(tcpPort))
+        return false;
+    phone.SendText("{\"cmd\":\"login\",\"name\":\"bench\",\"platform\":\"android\",\"protocolver\":\"1.0\",\"udid\":\"bench\"}\n");
+    ReadMessage(phone);
+    const auto codeLine = companion.WaitForLineStartingWith("Authorisation code: ", std::chrono::seconds(10));
+    if (!codeLine)
+        return false;
+    phone.SendText("{\"authcode\":\"" + codeLine->substr(20, 4) + "\",\"cmd\":\"auth\"}\n");
+    return ReadMessage(phone).GetField("resultcode") == "0";
 }
 
 }  // namespace DarIdadod::Bench

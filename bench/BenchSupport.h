@@ -3,6 +3,7 @@
 // Pieces shared by the whole-process measurements.
 
 #include "session/RemoteMessage.h"
+#include "support/ChildProcess.h"
 #include "support/TestPhone.h"
 
 #include <string>
@@ -18,5 +19,9 @@ std::string MakeHome();
 
 // The next message from the PC, parsed; empty when none came within 10 s.
 Controller::RemoteMessage ReadMessage(Test::TestPhone& phone);
+
+// Connects `phone` to the companion's TCP port and logs it in with the code
+// the companion prints; false when it was not admitted.
+bool PairPhone(Test::ChildProcess& companion, Test::TestPhone& phone, std::uint16_t tcpPort);
 
 }  // namespace DarIdadod::Bench

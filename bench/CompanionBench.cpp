@@ -109,16 +109,14 @@ int main(int argc, char** argv)
                 Bench::Percentile(findMicros, 0.5), Bench::Percentile(findMicros, 0.99));
 
     Test::TestPhone phone;
-    if (!phone.Connect(static_cast<std::uint16_t>(tcp)))
+    if (!Bench::PairPhone(companion, phone, static_cast<std::uint16_t>(tcp)))
         return 1;
-    phone.SendText("{\"cmd\":\"login\",\"name\":\"bench\",\"platform\":\"android\",\"protocolver\":\"1.0\",\"udid\":\"bench\"}\n");
-    Bench::ReadMessage(phone);
-    const auto codeLine = companion.WaitForLineStartingWith("Authorisation code: ", std::chrono::seconds(10));
-    if (!codeLine)
-        return 1;
-    phone.SendText("{\"authcode\":\"" + codeLine->substr(20, 4) + "\",\"cmd\":\"auth\"}\n");
-    if (Bench::ReadMessage(phone).GetField("resultcode") != "0")
-        return 1;
+    // The players' presence opens every session; let it pass before timing.
+    phone.SendText("{\"cmd\":\"ping\",\"param\":{\"pingid\":\"start\"},\"targetapp\":\"daridadod\"}\n");
+    for (int skipped = 0; Bench::ReadMessage(phone).Command() != "pong"; ++skipped) {
+        if (skipped == 20)
+            return 1;
+    }
     std::vector<double> pingMicros;
     for (int i = 0; i < pings; ++i) {
         const auto start = Clock::now();

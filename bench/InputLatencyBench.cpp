@@ -89,15 +89,7 @@ int main(int argc, char** argv)
         return 1;
 
     Test::TestPhone phone;
-    if (!phone.Connect(static_cast<std::uint16_t>(tcp)))
-        return 1;
-    phone.SendText("{\"cmd\":\"login\",\"name\":\"bench\",\"platform\":\"android\",\"protocolver\":\"1.0\",\"udid\":\"bench\"}\n");
-    Bench::ReadMessage(phone);
-    const auto codeLine = companion.WaitForLineStartingWith("Authorisation code: ", std::chrono::seconds(10));
-    if (!codeLine)
-        return 1;
-    phone.SendText("{\"authcode\":\"" + codeLine->substr(20, 4) + "\",\"cmd\":\"auth\"}\n");
-    if (Bench::ReadMessage(phone).GetField("resultcode") != "0")
+    if (!Bench::PairPhone(companion, phone, static_cast<std::uint16_t>(tcp)))
         return 1;
 
     std::vector<double> micros;

@@ -1,5 +1,7 @@
 #include "ScriptedRelay.h"
 
+#include "support/LoopbackListener.h"
+
 #include "session/Frame.h"
 
 #include <arpa/inet.h>
@@ -36,16 +38,10 @@ bool RelayPeer::SendFrameToHost(const std::string& json)
     return Controller::SendRelayedFrame(link_.Socket(), 1, json);
 }
 
-ScriptedRelay::ScriptedRelay() : listening_(CreateTcpSocket())
+ScriptedRelay::ScriptedRelay()
 {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(listening_.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
-        && ::listen(listening_.Get(), 16) == 0
-        && ::getsockname(listening_.Get(), reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port_ = ntohs(address.sin_port);
+    // In the body: port_ is initialised after listening_.
+    listening_ = ListenOnLoopback(port_);
 }
 
 std::unique_ptr<RelayPeer> ScriptedRelay::Accept(int limitMs)

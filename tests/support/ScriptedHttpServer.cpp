@@ -1,5 +1,7 @@
 #include "support/ScriptedHttpServer.h"
 
+#include "support/LoopbackListener.h"
+
 #include "session/Frame.h"
 
 #include <arpa/inet.h>
@@ -41,16 +43,10 @@ const char* ReasonOf(int status)
 
 }  // namespace
 
-ScriptedHttpServer::ScriptedHttpServer() : listening_(CreateTcpSocket())
+ScriptedHttpServer::ScriptedHttpServer()
 {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(listening_.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
-        && ::listen(listening_.Get(), 16) == 0
-        && ::getsockname(listening_.Get(), reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port_ = ntohs(address.sin_port);
+    // In the body: port_ is initialised after listening_.
+    listening_ = ListenOnLoopback(port_);
     thread_ = std::thread([this] { Serve(); });
 }
 
