@@ -6,7 +6,7 @@
 #include "bridges/PlayerKind.h"
 #include "bridges/PlayerLaunch.h"
 #include "bridges/PlayerReply.h"
-#include "services/PlaylistFiles.h"
+#include "bridges/PlaylistFiles.h"
 
 
 namespace DarIdadod::AppController {

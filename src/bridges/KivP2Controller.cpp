@@ -5,6 +5,7 @@
 #include "bridges/PlayerChannel.h"
 #include "bridges/PlayerKeys.h"
 #include "bridges/PlayerReply.h"
+#include "bridges/PlaylistFiles.h"
 #include "bridges/VideoReplies.h"
 #include "platform/Input.h"
 #include "platform/Process.h"
@@ -12,7 +13,6 @@
 #include "platform/Text.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WindowChannel.h"
-#include "services/PlaylistFiles.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,10 +1,10 @@
-#include "services/PlaylistFiles.h"
+#include "bridges/PlaylistFiles.h"
 
 #include "bridges/PlayerInstall.h"
 #include "bridges/PlayerKind.h"
 #include "bridges/PlayerLaunch.h"
-#include "platform/Text.h"
 #include "platform/TempFiles.h"
+#include "platform/Text.h"
 #include "platform/UniqueFd.h"
 
 #include <cerrno>

@@ -1,7 +1,7 @@
 // The controller's side of folder navigation and file search: what they
 // need from the settings and the database, and the way back to the phone.
 
-#include "session/DarIdadodController.h"
+#include "controller/DarIdadodController.h"
 
 #include "session/RemoteMessage.h"
 

@@ -2,7 +2,7 @@
 // messages a phone receives when a player starts or ends and when its
 // session begins, and the bridges' requests to reach the phone.
 
-#include "session/DarIdadodController.h"
+#include "controller/DarIdadodController.h"
 
 #include "bridges/PresenceMessages.h"
 #include "views/framework/KivRemoeCtrlerEvent.h"

@@ -1,12 +1,12 @@
 // The controller's settings: opening the settings database at start, and the
 // operations through which the settings views change the settings.
 
-#include "session/DarIdadodController.h"
+#include "controller/DarIdadodController.h"
 
 #include "discovery/NetworkFinder.h"
 #include "platform/KnownFolders.h"
 #include "platform/Socket.h"
-#include "shell/AutoStartSetting.h"
+#include "storage/AutoStartSetting.h"
 #include "views/framework/KivRemoeCtrlerEvent.h"
 
 #include <filesystem>

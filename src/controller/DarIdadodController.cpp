@@ -1,4 +1,4 @@
-#include "session/DarIdadodController.h"
+#include "controller/DarIdadodController.h"
 
 #include "bridges/PhonePlatform.h"
 #include "bridges/VersionText.h"
@@ -12,7 +12,7 @@
 #include "services/MouseKeyboard.h"
 #include "session/LocalHost.h"
 #include "session/RemoteMessage.h"
-#include "shell/AutoStartSetting.h"
+#include "storage/AutoStartSetting.h"
 #include "views/framework/KivRemoeCtrlerEvent.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // the PC, a known phone may be admitted at once, and the last phone may come
 // back with its restore code.
 
-#include "session/DarIdadodController.h"
+#include "controller/DarIdadodController.h"
 
 #include "bridges/PlayerInstall.h"
 #include "discovery/NetworkAdapter.h"

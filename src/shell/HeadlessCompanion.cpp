@@ -6,9 +6,9 @@
 #include "shell/ConsoleCommands.h"
 #include "shell/ConsoleOutput.h"
 #include "shell/ConsolePowerPresenter.h"
-#include "shell/PcIdentity.h"
-#include "shell/SettingsStore.h"
 #include "shell/SignalQuit.h"
+#include "storage/PcIdentity.h"
+#include "storage/SettingsStore.h"
 
 #include <QCoreApplication>
 

@@ -4,7 +4,7 @@
 // behaviour, with the windows replaced by lines on standard output and
 // commands on standard input.
 
-#include "session/DarIdadodController.h"
+#include "controller/DarIdadodController.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "shell/AutoStartSetting.h"
+#include "storage/AutoStartSetting.h"
 
 #include "platform/AutoStart.h"
 #include "platform/SystemInfo.h"

@@ -1,4 +1,4 @@
-#include "shell/PcIdentity.h"
+#include "storage/PcIdentity.h"
 
 #include "platform/Digest.h"
 #include "platform/Files.h"
@@ -6,7 +6,7 @@
 #include "platform/Registry.h"
 #include "platform/SystemInfo.h"
 #include "platform/Text.h"
-#include "shell/KeyedCache.h"
+#include "storage/KeyedCache.h"
 
 namespace DarIdadod::Shell {
 

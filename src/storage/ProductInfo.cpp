@@ -1,10 +1,10 @@
-#include "shell/ProductInfo.h"
+#include "storage/ProductInfo.h"
 
 #include "platform/FileVersion.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
-#include "shell/KeyedCache.h"
+#include "storage/KeyedCache.h"
 
 #include <array>
 #include <charconv>

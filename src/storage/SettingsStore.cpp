@@ -1,10 +1,10 @@
-#include "shell/SettingsStore.h"
+#include "storage/SettingsStore.h"
 
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/KnownFolders.h"
 #include "platform/Text.h"
-#include "shell/KeyedCache.h"
+#include "storage/KeyedCache.h"
 
 #include <algorithm>
 #include <climits>

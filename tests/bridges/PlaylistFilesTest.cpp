@@ -1,4 +1,4 @@
-#include "services/PlaylistFiles.h"
+#include "bridges/PlaylistFiles.h"
 
 #include "platform/Text.h"
 #include "support/TempHome.h"

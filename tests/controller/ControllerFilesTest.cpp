@@ -3,9 +3,9 @@
 
 #include "RecordingHost.h"
 
+#include "controller/DarIdadodController.h"
 #include "platform/Text.h"
 #include "services/WireNames.h"
-#include "session/DarIdadodController.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "session/DarIdadodController.h"
+#include "controller/DarIdadodController.h"
 
 #include "platform/Socket.h"
 #include "support/TempHome.h"

@@ -1,8 +1,8 @@
 // Prints the identities and the product version as a separate process sees
 // them, so that tests can compare two runs.
 
-#include "shell/PcIdentity.h"
-#include "shell/ProductInfo.h"
+#include "storage/PcIdentity.h"
+#include "storage/ProductInfo.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "shell/PcIdentity.h"
+#include "storage/PcIdentity.h"
 
 #include "platform/Digest.h"
 #include "platform/Registry.h"

@@ -1,10 +1,10 @@
-#include "shell/ProductInfo.h"
+#include "storage/ProductInfo.h"
 
 #include "platform/AutoStart.h"
 #include "platform/Registry.h"
 #include "platform/SystemInfo.h"
-#include "shell/AutoStartSetting.h"
-#include "shell/SettingsStore.h"
+#include "storage/AutoStartSetting.h"
+#include "storage/SettingsStore.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>

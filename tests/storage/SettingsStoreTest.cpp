@@ -1,4 +1,4 @@
-#include "shell/SettingsStore.h"
+#include "storage/SettingsStore.h"
 
 #include "support/TempHome.h"
 

@@ -3,8 +3,8 @@
 #include "PlayerReplyWriter.h"
 #include "StandInPlayer.h"
 
+#include "bridges/PlaylistFiles.h"
 #include "platform/TempFiles.h"
-#include "services/PlaylistFiles.h"
 
 #include <algorithm>
 #include <cstdio>
