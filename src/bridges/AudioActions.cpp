@@ -1,10 +1,9 @@
 #include "bridges/AudioActions.h"
 
+#include "bridges/LeadingNumber.h"
 #include "bridges/PlayerChannel.h"
 #include "platform/Text.h"
 
-#include <cctype>
-#include <climits>
 
 namespace DarIdadod::AppController {
 
@@ -26,21 +25,7 @@ std::u16string Attribute(std::string_view text)
 
 int IntegerOf(std::string_view text)
 {
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative)
-        return static_cast<int>(-value);
-    return static_cast<int>(value > INT_MAX ? INT_MAX : value);
+    return LeadingInt(text);
 }
 
 std::string XmlAttributeValue(std::string_view text)

@@ -212,8 +212,9 @@ int CKivA2Controller::SendControl(int control, int, int)
 void CKivA2Controller::ResetStateCache()
 {
     cacheDirty = false;
-    for (auto* state : {&eqState, &muteState, &abRepeatState, &abPointA, &abPointB})
+    for (auto* state : {&eqState, &muteState})
         *state = -1;
+    abRepeat.Reset();
 }
 
 std::string CKivA2Controller::LastLyricUpdate() const
@@ -229,7 +230,8 @@ void CKivA2Controller::TranslateState(const PlayerReply& reply, RemoteMessage& m
     if (!v2Protocol)
         return;
     ReportEqAndMute(reply);
-    ReportAbRepeat(reply);
+    if (auto changed = abRepeat.Update(reply, "kivaudio"))
+        SendMessageToMobile(*changed);
 }
 
 // A new song gets its own lyric lookup: the gate opens and the old lyrics
@@ -273,31 +275,6 @@ void CKivA2Controller::ReportEqAndMute(const PlayerReply& reply)
     info.SetParam("eq", eq == 1 ? "on" : "off");
     info.SetParam("mute", mute == 1 ? "on" : "off");
     SendMessageToMobile(info);
-}
-
-void CKivA2Controller::ReportAbRepeat(const PlayerReply& reply)
-{
-    const std::string on = reply.ChildText("AB_repeat").value_or("");
-    const std::string a = reply.ChildText("A").value_or("");
-    const std::string b = reply.ChildText("B").value_or("");
-    if (on.empty() && a.empty() && b.empty())
-        return;
-    const int state = on == "on" ? 1 : 0;
-    const int pointA = IntegerOf(a);
-    const int pointB = IntegerOf(b);
-    const bool changed = state != abRepeatState || pointA != abPointA || pointB != abPointB;
-    abRepeatState = state;
-    abPointA = pointA;
-    abPointB = pointB;
-    if (!changed)
-        return;
-    RemoteMessage message;
-    message.SetCommand("abrepeat");
-    message.SetField("targetapp", "kivaudio");
-    message.SetParam("abrepeat", state == 1 ? "on" : "off");
-    message.SetParam("a", std::to_string(pointA));
-    message.SetParam("b", std::to_string(pointB));
-    SendMessageToMobile(message);
 }
 
 void CKivA2Controller::DispatchReply(const RemoteMessage& message)

@@ -5,6 +5,7 @@
 // XML actions, and the player's equaliser, mute and A-B repeat state kept to
 // report their changes.
 
+#include "bridges/AbRepeatCache.h"
 #include "bridges/KivAController.h"
 
 #include <mutex>
@@ -32,9 +33,11 @@ public:
     std::atomic<bool> cacheDirty{false};
     std::atomic<int> eqState{-1};
     std::atomic<int> muteState{-1};
-    std::atomic<int> abRepeatState{-1};
-    std::atomic<int> abPointA{-1};
-    std::atomic<int> abPointB{-1};
+    AbRepeatCache abRepeat;
+    // The A-B repeat members under the names the state cache always had.
+    std::atomic<int>& abRepeatState = abRepeat.state;
+    std::atomic<int>& abPointA = abRepeat.pointA;
+    std::atomic<int>& abPointB = abRepeat.pointB;
 
 protected:
     void TranslateState(const PlayerReply& reply, Controller::RemoteMessage& message) override;
@@ -51,7 +54,6 @@ private:
     void ForwardLyricUpdate(const Controller::RemoteMessage& message);
     void NoteCurrentSong(const Controller::RemoteMessage& state);
     void ReportEqAndMute(const PlayerReply& reply);
-    void ReportAbRepeat(const PlayerReply& reply);
 
     // Guards lastLyricUpdate_ and the current song: the phone's commands read
     // them on a session thread while replies change them on the main thread.

@@ -449,8 +449,9 @@ void CKivP2Controller::ResetStateCache()
 {
     std::lock_guard lock(cacheLock_);
     cacheDirty = false;
-    for (auto* state : {&fullscreenState, &minimizedState, &muteState, &abRepeatState, &abPointA, &abPointB})
+    for (auto* state : {&fullscreenState, &minimizedState, &muteState})
         *state = -1;
+    abRepeat.Reset();
 }
 
 bool CKivP2Controller::TranslateVideoReply(const PlayerReply& reply, RemoteMessage& message)
@@ -461,7 +462,8 @@ bool CKivP2Controller::TranslateVideoReply(const PlayerReply& reply, RemoteMessa
         TranslateState(reply, message);
         if (v2Protocol) {
             UpdateWindowStateCache(reply);
-            UpdateAbRepeatCache(reply);
+            if (auto changed = abRepeat.Update(reply, "kivplayer"))
+                SendMessageToMobile(*changed);
         }
     } else if (command == "setting_info") {
         TranslateSettingInfo(reply, message);
@@ -569,34 +571,6 @@ void CKivP2Controller::UpdateWindowStateCache(const PlayerReply& reply)
             info.SetParam(element, OnOff(*cached));
     }
     SendMessageToMobile(info);
-}
-
-void CKivP2Controller::UpdateAbRepeatCache(const PlayerReply& reply)
-{
-    const std::string repeat = reply.ChildText("AB_repeat").value_or("");
-    const std::string a = reply.ChildText("A").value_or("");
-    const std::string b = reply.ChildText("B").value_or("");
-    if (repeat.empty() && a.empty() && b.empty())
-        return;
-    const int on = repeat == "on" ? 1 : 0;
-    const int pointA = LeadingInt(a);
-    const int pointB = LeadingInt(b);
-    {
-        std::lock_guard lock(cacheLock_);
-        const bool changed = on != abRepeatState || pointA != abPointA || pointB != abPointB;
-        abRepeatState = on;
-        abPointA = pointA;
-        abPointB = pointB;
-        if (!changed)
-            return;
-    }
-    RemoteMessage message;
-    message.SetCommand("abrepeat");
-    message.SetField("targetapp", "kivplayer");
-    message.SetParam("abrepeat", OnOff(on));
-    message.SetParam("a", std::to_string(pointA));
-    message.SetParam("b", std::to_string(pointB));
-    SendMessageToMobile(message);
 }
 
 void CKivP2Controller::MoveToNextMonitor(const PlayerReply& reply)

@@ -5,6 +5,7 @@
 // pressed keys, answers the phone's whole video catalogue, and keeps the
 // player's window state to report its changes.
 
+#include "bridges/AbRepeatCache.h"
 #include "bridges/KivPController.h"
 #include "bridges/MonitorPlacement.h"
 
@@ -37,9 +38,11 @@ public:
     std::atomic<int> fullscreenState{-1};
     std::atomic<int> minimizedState{-1};
     std::atomic<int> muteState{-1};
-    std::atomic<int> abRepeatState{-1};
-    std::atomic<int> abPointA{-1};
-    std::atomic<int> abPointB{-1};
+    AbRepeatCache abRepeat;
+    // The A-B repeat members under the names the state cache always had.
+    std::atomic<int>& abRepeatState = abRepeat.state;
+    std::atomic<int>& abPointA = abRepeat.pointA;
+    std::atomic<int>& abPointB = abRepeat.pointB;
 
 protected:
     bool TranslateVideoReply(const PlayerReply& reply, Controller::RemoteMessage& message) override;
@@ -54,7 +57,6 @@ private:
     bool SendElement(const std::string& element);
 
     void UpdateWindowStateCache(const PlayerReply& reply);
-    void UpdateAbRepeatCache(const PlayerReply& reply);
     void MoveToNextMonitor(const PlayerReply& reply);
 
     std::mutex cacheLock_;  // guards the compare-and-store of the state cache members
