@@ -409,8 +409,9 @@ void CKivP2Controller::CycleAspectRatio()
 void CKivP2Controller::TypeHello(const Params& params)
 {
     using Platform::Input::KeybdEvent;
-    const std::string document = Platform::CreateUniqueTempFile("QX");
-    if (document.empty() || !Platform::Process::ShellOpen(document))
+    std::string document;
+    if (!Platform::CreateUniqueFile(Platform::PrivateFilesFolder(), "QX", document).IsValid()
+        || !Platform::Process::ShellOpen(document))
         return;
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const auto press = [](std::uint8_t vk, bool shifted) {

@@ -3,13 +3,11 @@
 #include "bridges/PlayerInstall.h"
 #include "bridges/PlayerKind.h"
 #include "bridges/PlayerLaunch.h"
+#include "platform/Files.h"
 #include "platform/TempFiles.h"
 #include "platform/Text.h"
-#include "platform/UniqueFd.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
+#include <algorithm>
 
 namespace DarIdadod::Services {
 
@@ -21,21 +19,12 @@ std::string Utf16FileBytes(const std::string& text)
     return "\xFF\xFE" + Platform::Utf16LeBytes(Platform::Utf8ToUtf16(text));
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes)
+// A line break in a path would add lines of the phone's choosing to the list.
+bool HasLineBreak(const MediaItemList& items)
 {
-    Platform::UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (!file.IsValid())
-        return false;
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(file.Get(), bytes.data() + written, bytes.size() - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        written += static_cast<std::size_t>(count);
-    }
-    return true;
+    return std::any_of(items.begin(), items.end(), [](const _MediaItem_t& item) {
+        return item.path.find_first_of("\r\n") != std::string::npos;
+    });
 }
 
 std::string Quoted(const std::string& path)
@@ -82,20 +71,28 @@ std::string PlsPlaylistText(const MediaItemList& items)
     return text;
 }
 
+// Both lists go to the companion's private folder, where no other user can
+// plant a link at the name or read the list.
 std::string WriteAsxPlaylist(const MediaItemList& items)
 {
-    const std::string path = Platform::CreateUniqueTempFile("QX");
-    return !path.empty() && WriteWholeFile(path, Utf16FileBytes(AsxPlaylistText(items))) ? path : std::string();
+    if (HasLineBreak(items))
+        return {};
+    std::string path;
+    const Platform::UniqueFd file = Platform::CreateUniqueFile(Platform::PrivateFilesFolder(), "QX", path);
+    return file.IsValid() && Platform::WriteAll(file.Get(), Utf16FileBytes(AsxPlaylistText(items))) ? path
+                                                                                                    : std::string();
 }
 
 std::string WritePlsPlaylist(const MediaItemList& items)
 {
-    const std::string reserved = Platform::CreateUniqueTempFile("QX");
-    if (reserved.empty())
+    if (HasLineBreak(items))
+        return {};
+    std::string reserved;
+    if (!Platform::CreateUniqueFile(Platform::PrivateFilesFolder(), "QX", reserved).IsValid())
         return {};
     // The reserved .tmp name stays behind, empty, as it always has.
     const std::string path = reserved + ".pls";
-    return WriteWholeFile(path, Utf16FileBytes(PlsPlaylistText(items))) ? path : std::string();
+    return Platform::WriteNewFile(path, Utf16FileBytes(PlsPlaylistText(items))) ? path : std::string();
 }
 
 int LaunchVideoPlayerWithPlaylist(int kind, const MediaItemList& items)

@@ -24,9 +24,9 @@ MediaItemList MakeMediaItems(const std::vector<std::string>& paths);
 std::string AsxPlaylistText(const MediaItemList& items);
 std::string PlsPlaylistText(const MediaItemList& items);
 
-// Writes the list to a new "QXnnnn.tmp" file in the temporary folder (the
-// PLS list to that name plus ".pls"); the path, or empty when the file could
-// not be written.
+// Writes the list to a new "QXnnnn.tmp" file in the companion's private
+// folder (the PLS list to that name plus ".pls"); the path, or empty when the
+// file could not be written or a path holds a line break.
 std::string WriteAsxPlaylist(const MediaItemList& items);
 std::string WritePlsPlaylist(const MediaItemList& items);
 

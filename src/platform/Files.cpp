@@ -37,20 +37,6 @@ mode_t CurrentUmask()
     return mask;
 }
 
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 // A symbolic link (kept in a dotfiles folder, say) stays a link: the file it
 // names is the one replaced.
 std::string ResolveLink(const std::string& path)
@@ -91,6 +77,20 @@ void SyncFolder(const std::string& folder)
 }
 
 }  // namespace
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
 
 std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxBytes)
 {

@@ -23,6 +23,10 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t ma
 // 0666 minus the process's umask.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// Writes all bytes to an open file, continuing after partial writes and
+// interruptions; false on the first failure.
+bool WriteAll(int fd, std::string_view bytes);
+
 // Copies a regular file to a path that does not exist yet; never overwrites
 // and never leaves a partial copy. False when the target exists or on failure.
 bool CopyFileIfAbsent(const std::string& from, const std::string& to);

@@ -1,11 +1,12 @@
 #include "AudioCatalogue.h"
 
 #include "PlayerReplyWriter.h"
+#include "platform/Files.h"
+#include "platform/TempFiles.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <tinyxml.h>
 #include <unistd.h>
 
@@ -37,18 +38,19 @@ int IntAttribute(const TiXmlElement& action, const char* name, int fallback = -1
     return value && *value ? std::atoi(value) : fallback;
 }
 
+// Files for the companion go to the private folder: a predictable name in a
+// shared one could be a link planted by someone else.
 std::string TempFile(const std::string& what)
 {
-    const char* folder = std::getenv("TMPDIR");
-    return std::string(folder && *folder ? folder : "/tmp") + "/daridadod2-player-" + std::to_string(::getpid())
-           + "-" + what;
+    const std::string folder = DarIdadod::Platform::PrivateFilesFolder();
+    if (folder.empty())
+        return {};
+    return folder + "/daridadod2-player-" + std::to_string(::getpid()) + "-" + what;
 }
 
 bool WriteFile(const std::string& path, const std::string& bytes)
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << bytes;
-    return static_cast<bool>(file);
+    return !path.empty() && DarIdadod::Platform::WriteFileAtomically(path, bytes);
 }
 
 std::string PlsText(const PlaylistTab& tab)

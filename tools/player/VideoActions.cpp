@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <unistd.h>
 
 namespace DarIdadod::StandIn {
@@ -66,10 +65,9 @@ bool WriteCaptureImage(const std::string& path)
                                       0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0,
                                       0, 0, 0, 0, 0, 0, 0, 0};
     const unsigned char pixels[16] = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0};
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(header), sizeof header);
-    file.write(reinterpret_cast<const char*>(pixels), sizeof pixels);
-    return static_cast<bool>(file);
+    std::string bytes(reinterpret_cast<const char*>(header), sizeof header);
+    bytes.append(reinterpret_cast<const char*>(pixels), sizeof pixels);
+    return Platform::WriteNewFile(path, bytes);
 }
 
 std::string TableElement(const char* name, std::initializer_list<std::pair<const char*, std::string>> entries,
@@ -116,9 +114,12 @@ bool VideoActions::Answer(const std::string& command, const TiXmlElement& action
     } else if (command == "prev" || command == "next") {
         result = ResultElement(command, state.Skip(command == "next" ? 1 : -1, now) ? "ok" : "err");
     } else if (command == "capture") {
-        const std::string path = Platform::TempFolder() + "/daridadod2-capture-" + std::to_string(::getpid()) + "-"
+        // In the private folder: a predictable name in a shared one could be
+        // a link planted by someone else.
+        const std::string folder = Platform::PrivateFilesFolder();
+        const std::string path = folder + "/daridadod2-capture-" + std::to_string(::getpid()) + "-"
                                  + std::to_string(++captureCount_) + ".bmp";
-        result = ResultElement(command, WriteCaptureImage(path) ? path : "");
+        result = ResultElement(command, !folder.empty() && WriteCaptureImage(path) ? path : "");
     } else if (command == "playlist") {
         std::vector<std::string> paths;
         for (const PlaylistEntry& entry : state.Items())
