@@ -109,6 +109,8 @@ bool CDarIdadodController::HandleLogin(SOCKET socket, bool& disconnected, bool& 
     }
     if (IsAuthWindowVisible())
         HideAuthWindow(admitted ? kLoginOk : kLoginAuthTimeout);
+    if (admitted)
+        authCodeWindow_.DiscardCode();
     return admitted;
 }
 

@@ -154,6 +154,13 @@ TEST_P(GuessingTest, WrongCodesOverFreshConnectionsPauseEveryCheckUntilTheWindow
     EXPECT_FALSE(window.IsPaused());
     EXPECT_EQ(TryCode("owner", kRightCode), (Replies{"3", "0"})) << "once the window passed the right code pairs";
     EXPECT_EQ(FirstReplyTo("owner"), "0") << "a phone that sent the right code is known from now on";
+
+    if (!GetParam()) {
+        clock.Advance(5s);
+        auto next = BeginLogin("next-phone");
+        ShownCode();
+        EXPECT_EQ(controller.AuthCodeWindow().Remaining(), 30) << "the code that paired a phone is not shown again";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ShownAndFixedCode, GuessingTest, testing::Bool(),

@@ -109,6 +109,18 @@ TEST_F(AuthCodeWndModelTest, NextLoginWithinTheLifetimeKeepsTheCodeAndItsCountdo
     EXPECT_TRUE(std::regex_match(model.DisplayedCode(), std::regex("[0-9]{4}")));
 }
 
+TEST_F(AuthCodeWndModelTest, CodeThatAdmittedAPhoneIsNotShownAgain)
+{
+    model.OnShowView();
+    for (int tick = 0; tick < 5; ++tick)
+        TickOneSecond();
+    model.DiscardCode();
+    model.OnHideView();
+    model.OnShowView();
+    EXPECT_EQ(model.Remaining(), Model::kLifetimeSeconds) << "the next login needs a new code";
+    EXPECT_TRUE(std::regex_match(model.DisplayedCode(), std::regex("[0-9]{4}")));
+}
+
 TEST_F(AuthCodeWndModelTest, FixedCodeShowsStarsAndNeverCounts)
 {
     model.SetFixedCodeMode(true);

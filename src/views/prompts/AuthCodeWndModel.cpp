@@ -107,6 +107,12 @@ void CAuthCodeWndModel::NewAuthCode()
     Notify(Change::CodeChanged);
 }
 
+void CAuthCodeWndModel::DiscardCode()
+{
+    std::lock_guard lock(lock_);
+    code_.clear();
+}
+
 void CAuthCodeWndModel::Tick()
 {
     bool resumed = false;

@@ -54,6 +54,9 @@ public:
     void OnHideView();
     // Draws a new code and restarts the countdown.
     void NewAuthCode();
+    // The code admitted a phone: the next login gets a new one, so a code
+    // overheard once never admits a second phone.
+    void DiscardCode();
     // One tick of the one-second timer.
     void Tick();
     // The cancel button.
