@@ -6,6 +6,7 @@
 
 #include <regex>
 #include <sqlite3.h>
+#include <sys/socket.h>
 
 namespace DarIdadod::Test {
 namespace {
@@ -97,7 +98,9 @@ TEST_F(PairingTest, GuessingByReconnectingIsPausedAfterFiveWrongCodesWhateverThe
             freshCode = ReadShownCode();
             ASSERT_FALSE(freshCode.empty()) << "no fresh code once pairing paused";
         }
-        phone->Close();
+        // The phone gives up; once the PC closed its end, the login is free.
+        ASSERT_EQ(::shutdown(phone->Socket(), SHUT_WR), 0);
+        ASSERT_TRUE(phone->WaitClosed(15000));
         ASSERT_TRUE(companion.WaitForLineStartingWith("Authorisation window closed", kLineLimit));
     }
 
