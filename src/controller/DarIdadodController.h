@@ -6,10 +6,10 @@
 // path by which the rest of the system sends messages and files to the phone.
 
 #include "bridges/AppControllerEventHandler.h"
-#include "controller/AuthAttemptLimiter.h"
-#include "controller/PendingLogin.h"
 #include "bridges/KivA2Controller.h"
 #include "bridges/KivP2Controller.h"
+#include "controller/AuthAttemptLimiter.h"
+#include "controller/PendingLogin.h"
 #include "platform/ThreadGroup.h"
 #include "services/FileNavigator.h"
 #include "services/FileSearch.h"
