@@ -136,6 +136,7 @@ int CDarIdadodController::Start(const std::string& databasePath)
 void CDarIdadodController::Stop()
 {
     stopping_ = true;
+    pendingLogin_.Cancel();
     StopPlayerMonitors();
     state_ = SessionState::Stopped;
     fileSearch_.Stop(kShortThreadsStopWait);

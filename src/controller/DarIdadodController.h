@@ -8,6 +8,8 @@
 #include "bridges/AppControllerEventHandler.h"
 #include "bridges/KivA2Controller.h"
 #include "bridges/KivP2Controller.h"
+#include "controller/AuthAttemptLimiter.h"
+#include "controller/PendingLogin.h"
 #include "platform/ThreadGroup.h"
 #include "services/FileNavigator.h"
 #include "services/FileSearch.h"
@@ -142,6 +144,9 @@ public:
     void HideAuthWindow(int closeCode);
     bool IsAuthWindowVisible() const;
     std::optional<std::string> CurrentAuthCode() const;
+    // Tests replace the clock of pairing (code lifetime, wrong-code limit,
+    // login limit) instead of waiting minutes; set it before any login.
+    void SetPairingClock(CAuthAttemptLimiter::Clock clock);
 
     // The power prompt of the phone's power requests, its behaviour without drawing.
     View::CPowerOptionWndModel& PowerWindow() { return power_.PowerWindow(); }
@@ -238,6 +243,13 @@ private:
     // Waits, while watching for the controller stopping, the window closing
     // and the phone leaving, until `deadline`; false when the wait was cut short.
     bool WaitBeforeNextCodeCheck(std::chrono::steady_clock::time_point deadline);
+    // Pairing.cpp: true for the right code while codes may be compared.
+    bool CheckAuthCode(const RemoteMessage& auth);
+    // A login reply that a cancel can end; the last one (after a cancel)
+    // only when it cannot block.
+    bool WriteLoginReply(SOCKET socket, int code, CDarIdadodHost* host, const SessionInfo& phone = {});
+    bool WriteLastLoginReply(SOCKET socket, int code, CDarIdadodHost* host);
+    std::chrono::steady_clock::time_point PairingNow() const { return pairingClock_(); }
 
     const std::string pcUdid_;
 
@@ -269,6 +281,9 @@ private:
     std::atomic<View::IKivRemoeCtrlerEvent*> mainWindow_{nullptr};
 
     View::CAuthCodeWndModel authCodeWindow_{this};
+    CAuthAttemptLimiter::Clock pairingClock_ = &std::chrono::steady_clock::now;
+    CAuthAttemptLimiter authAttempts_;  // wrong codes of every login, on either host
+    CPendingLogin pendingLogin_;
 
     // The two player bridges (their windows and polls live on the main
     // thread) and the routing of phone commands to them. Declared before the

@@ -20,11 +20,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Each further code of one login is checked at most once a second, so the
-// 10,000 codes cannot be tried within the life of one code.
+// Each further code of one login is checked at most once a second.
 constexpr auto kWrongCodePause = 1s;
-// After this many wrong codes in one login the PC shows a fresh code.
-constexpr int kWrongCodesPerCode = 5;
+// Three code lifetimes: time enough to read a code out twice over, while one
+// connection that never pairs keeps every other phone out no longer.
+constexpr auto kLoginLimit = 90s;
 
 constexpr int kCodeReadLimitMs = 100;
 constexpr std::size_t kRestoreCodeBytes = 32;
@@ -52,19 +52,27 @@ bool CDarIdadodController::HandleLogin(SOCKET socket, bool& disconnected, bool& 
     }
 
     const bool viaRelay = IsRelayHost(host);
+    // Known to a cancel before the window appears, so that even the first
+    // reply, if it blocks, cannot keep the login.
+    CPendingLogin::Scope pending(pendingLogin_, socket);
+    const auto deadline = PairingNow() + kLoginLimit;
     ShowAuthWindow(viaRelay);
-    if (!SendLoginReply(socket, kLoginNeedAuth, host)) {
+    if (!WriteLoginReply(socket, kLoginNeedAuth, host)) {
         HideAuthWindow(kLoginAuthTimeout);
         return false;
     }
 
     bool admitted = false;
-    int wrongCodes = 0;
     auto nextCheck = std::chrono::steady_clock::time_point::min();
     for (;;) {
         if (stopping_) {
             HideAuthWindow(kLoginUserCancel);
-            SendLoginReply(socket, kLoginUserCancel, host);
+            WriteLastLoginReply(socket, kLoginUserCancel, host);
+            break;
+        }
+        if (PairingNow() >= deadline) {
+            HideAuthWindow(kLoginAuthTimeout);
+            WriteLoginReply(socket, kLoginAuthTimeout, host);
             break;
         }
         std::uint8_t type = 0;
@@ -73,23 +81,20 @@ bool CDarIdadodController::HandleLogin(SOCKET socket, bool& disconnected, bool& 
         if (host->ReceiveMessageText(socket, disconnected, guestLeft, type, text, kCodeReadLimitMs) && type == 1
             && message.Parse(text)) {
             if (message.Command() != "auth") {
-                SendLoginReply(socket, kLoginInvalidRequest, host);
+                WriteLoginReply(socket, kLoginInvalidRequest, host);
             } else if (WaitBeforeNextCodeCheck(nextCheck)) {
-                const std::optional<std::string> expected = CurrentAuthCode();
-                const std::string offered = message.GetField("authcode").value_or("");
-                if (expected && !expected->empty() && offered == *expected) {
+                nextCheck = PairingNow() + kWrongCodePause;
+                if (!CheckAuthCode(message)) {
+                    WriteLoginReply(socket, kLoginAuthFail, host);
+                    continue;
+                }
+                // Only a phone that sent the right code is remembered.
+                {
                     std::lock_guard lock(settingsLock_);
                     if (database_)
                         database_->AddAuthorizedDevice(phone.udid, phone.name, viaRelay);
-                } else {
-                    SendLoginReply(socket, kLoginAuthFail, host);
-                    nextCheck = std::chrono::steady_clock::now() + kWrongCodePause;
-                    if (++wrongCodes % kWrongCodesPerCode == 0)
-                        authCodeWindow_.NewAuthCode();
-                    continue;
                 }
-                admitted = SendLoginReply(socket, kLoginOk, host, phone.udid, phone.name, phone.platform,
-                                          phone.protocolver);
+                admitted = WriteLoginReply(socket, kLoginOk, host, phone);
                 host->SetSessionInfo(phone);
                 break;
             }
@@ -98,23 +103,71 @@ bool CDarIdadodController::HandleLogin(SOCKET socket, bool& disconnected, bool& 
             break;
         if (!IsAuthWindowVisible()) {
             if (const int closeCode = windowCloseCode_.load(); closeCode >= 0)
-                SendLoginReply(socket, closeCode, host);
+                WriteLastLoginReply(socket, closeCode, host);
             break;
         }
     }
     if (IsAuthWindowVisible())
         HideAuthWindow(admitted ? kLoginOk : kLoginAuthTimeout);
+    if (admitted)
+        authCodeWindow_.DiscardCode();
     return admitted;
+}
+
+// Whoever guesses gets the same limit whichever connection or address it
+// uses: while wrong codes have paused pairing nothing is compared at all.
+bool CDarIdadodController::CheckAuthCode(const RemoteMessage& auth)
+{
+    if (!authAttempts_.MayCheck()) {
+        authCodeWindow_.SetPausedUntil(authAttempts_.PausedUntil());
+        return false;
+    }
+    const std::optional<std::string> expected = CurrentAuthCode();
+    const std::string offered = auth.GetField("authcode").value_or("");
+    if (expected && !expected->empty() && offered == *expected)
+        return true;
+    const bool pausedNow = authAttempts_.RecordWrongCode();
+    authCodeWindow_.SetPausedUntil(authAttempts_.PausedUntil());
+    // What was guessed against the old code is worth nothing against the new.
+    if (pausedNow)
+        authCodeWindow_.NewAuthCode();
+    return false;
+}
+
+bool CDarIdadodController::WriteLoginReply(SOCKET socket, int code, CDarIdadodHost* host, const SessionInfo& phone)
+{
+    if (!pendingLogin_.BeginReply())
+        return false;
+    const bool sent = SendLoginReply(socket, code, host, phone.udid, phone.name, phone.platform, phone.protocolver);
+    pendingLogin_.EndReply();
+    return sent;
+}
+
+bool CDarIdadodController::WriteLastLoginReply(SOCKET socket, int code, CDarIdadodHost* host)
+{
+    if (pendingLogin_.BeginReply()) {
+        const bool sent = SendLoginReply(socket, code, host);
+        pendingLogin_.EndReply();
+        return sent;
+    }
+    return pendingLogin_.MayWriteLastReply() && SendLoginReply(socket, code, host);
 }
 
 bool CDarIdadodController::WaitBeforeNextCodeCheck(std::chrono::steady_clock::time_point deadline)
 {
-    while (std::chrono::steady_clock::now() < deadline) {
+    while (PairingNow() < deadline) {
         if (stopping_ || !IsAuthWindowVisible())
             return false;
         std::this_thread::sleep_for(10ms);
     }
     return true;
+}
+
+void CDarIdadodController::SetPairingClock(CAuthAttemptLimiter::Clock clock)
+{
+    pairingClock_ = clock;
+    authAttempts_.SetClock(clock);
+    authCodeWindow_.SetClock(std::move(clock));
 }
 
 bool CDarIdadodController::HandleReconnect(SOCKET socket, const RemoteMessage& reconnect, CDarIdadodHost* host)
@@ -213,6 +266,7 @@ void CDarIdadodController::ShowAuthWindow(bool viaRelay)
         return;
     authCodeWindow_.SetFixedCodeMode(Settings().useFixedAuthCode);
     authCodeWindow_.SetViaRelay(viaRelay);
+    authCodeWindow_.SetPausedUntil(authAttempts_.PausedUntil());
     authCodeWindow_.OnShowView();
     if (auto* mainWindow = mainWindow_.load())
         mainWindow->OnPromptShown();
@@ -254,6 +308,9 @@ void CDarIdadodController::OnAuthCodeExpired(View::CAuthCodeWndModel* window)
 void CDarIdadodController::OnAuthCodeCancel(View::CAuthCodeWndModel*)
 {
     HideAuthWindow(kLoginUserCancel);
+    // The login notices the closed window within a read; one blocked writing
+    // to a phone that does not read is freed here.
+    pendingLogin_.Cancel();
 }
 
 }  // namespace DarIdadod::Controller

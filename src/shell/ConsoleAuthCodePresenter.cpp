@@ -11,19 +11,40 @@ using View::CAuthCodeWndModel;
 
 namespace {
 
+void PrintCode(const CAuthCodeWndModel& model)
+{
+    if (model.IsFixedCodeMode())
+        PrintConsoleLine("Authorisation code: **** (fixed code)");
+    else
+        PrintConsoleLine("Authorisation code: " + model.DisplayedCode() + " (valid for "
+                         + std::to_string(CAuthCodeWndModel::kLifetimeSeconds) + " s)");
+}
+
+void PrintPause(const CAuthCodeWndModel& model)
+{
+    PrintConsoleLine("Pairing paused for " + std::to_string(model.PauseSecondsLeft()) + " s after wrong codes");
+}
+
 void PrintChange(CAuthCodeWndModel::Change change, const CAuthCodeWndModel& model)
 {
     switch (change) {
     case CAuthCodeWndModel::Change::Shown:
+        PrintCode(model);
+        // The user learns why the phone's codes are refused.
+        if (model.IsPaused())
+            PrintPause(model);
+        break;
     case CAuthCodeWndModel::Change::CodeChanged:
-        if (model.IsFixedCodeMode())
-            PrintConsoleLine("Authorisation code: **** (fixed code)");
-        else
-            PrintConsoleLine("Authorisation code: " + model.DisplayedCode() + " (valid for "
-                             + std::to_string(CAuthCodeWndModel::kLifetimeSeconds) + " s)");
+        PrintCode(model);
         break;
     case CAuthCodeWndModel::Change::Hidden:
         PrintConsoleLine("Authorisation window closed");
+        break;
+    case CAuthCodeWndModel::Change::Paused:
+        PrintPause(model);
+        break;
+    case CAuthCodeWndModel::Change::Resumed:
+        PrintConsoleLine("Pairing resumed");
         break;
     case CAuthCodeWndModel::Change::Countdown:
         break;
@@ -40,8 +61,9 @@ CConsoleAuthCodePresenter::CConsoleAuthCodePresenter(CAuthCodeWndModel& model)
         PrintChange(change, shown);
         if (change == CAuthCodeWndModel::Change::Countdown)
             return;
-        // A new code restarts the one-second rhythm; the timer lives on the
-        // main thread whichever thread showed the window.
+        // A new code restarts the one-second rhythm, and a pause needs the
+        // timer to notice its end; the timer lives on the main thread
+        // whichever thread showed the window.
         Platform::MainThread::Post([this, alive] {
             if (alive.lock())
                 FollowTimer();

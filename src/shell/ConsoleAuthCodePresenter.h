@@ -1,8 +1,9 @@
 #pragma once
 
 // Shows the authorisation code window on the console when there is no
-// display: one line when a code appears or changes, one when it closes, and
-// the window's one-second countdown timer on the main thread.
+// display: one line when a code appears or changes, one when it closes, one
+// when wrong codes pause pairing and one when it resumes, and the window's
+// one-second timer on the main thread.
 
 #include "platform/MainThread.h"
 

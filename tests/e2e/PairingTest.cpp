@@ -6,6 +6,7 @@
 
 #include <regex>
 #include <sqlite3.h>
+#include <sys/socket.h>
 
 namespace DarIdadod::Test {
 namespace {
@@ -76,22 +77,42 @@ TEST_F(PairingTest, WrongCodesAreRefusedAtMostOncePerSecondThenTheRightOneIsAcce
     EXPECT_EQ(ResultCode(ReadMessage(*phone)), "0");
 }
 
-TEST_F(PairingTest, EveryFifthWrongCodeShowsAFreshCode)
+TEST_F(PairingTest, GuessingByReconnectingIsPausedAfterFiveWrongCodesWhateverThePhone)
 {
     StartCompanion();
-    auto phone = ConnectPhone();
-    ASSERT_TRUE(SendLogin(*phone, {}));
-    EXPECT_EQ(ResultCode(ReadMessage(*phone)), "3");
-    const std::string first = ReadShownCode();
-    const std::string wrong = first == "0000" ? "0001" : "0000";
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        ASSERT_TRUE(SendAuth(*phone, wrong));
-        EXPECT_EQ(ResultCode(ReadMessage(*phone)), "4");
+    std::string firstCode;
+    std::string freshCode;
+    for (int guess = 1; guess <= 5; ++guess) {
+        // A new connection and a new phone identity for every guess.
+        auto phone = ConnectPhone();
+        ASSERT_TRUE(SendLogin(*phone, {"guesser-" + std::to_string(guess)}));
+        EXPECT_EQ(ResultCode(ReadMessage(*phone)), "3");
+        const std::string code = ReadShownCode();
+        if (guess == 1)
+            firstCode = code;
+        EXPECT_EQ(code, firstCode) << "a new connection must not bring a fresh code to guess";
+        ASSERT_TRUE(SendAuth(*phone, code == "0000" ? "0001" : "0000"));
+        EXPECT_EQ(ResultCode(ReadMessage(*phone)), "4") << "guess " << guess;
+        if (guess == 5) {
+            EXPECT_TRUE(companion.WaitForLineStartingWith("Pairing paused for 120 s after wrong codes", kLineLimit));
+            freshCode = ReadShownCode();
+            ASSERT_FALSE(freshCode.empty()) << "no fresh code once pairing paused";
+        }
+        // The phone gives up; once the PC closed its end, the login is free.
+        ASSERT_EQ(::shutdown(phone->Socket(), SHUT_WR), 0);
+        ASSERT_TRUE(phone->WaitClosed(15000));
+        ASSERT_TRUE(companion.WaitForLineStartingWith("Authorisation window closed", kLineLimit));
     }
-    const std::string fresh = ReadShownCode();
-    ASSERT_FALSE(fresh.empty()) << "no fresh code after five wrong ones";
-    ASSERT_TRUE(SendAuth(*phone, fresh));
-    EXPECT_EQ(ResultCode(ReadMessage(*phone)), "0");
+
+    auto owner = ConnectPhone();
+    ASSERT_TRUE(SendLogin(*owner, {"owner"}));
+    EXPECT_EQ(ResultCode(ReadMessage(*owner)), "3");
+    EXPECT_EQ(ReadShownCode(), freshCode);
+    const auto pause = companion.WaitForLineStartingWith("Pairing paused for ", kLineLimit);
+    ASSERT_TRUE(pause) << "the console must say why codes are refused";
+    EXPECT_TRUE(std::regex_match(*pause, std::regex("Pairing paused for [0-9]+ s after wrong codes"))) << *pause;
+    ASSERT_TRUE(SendAuth(*owner, freshCode));
+    EXPECT_EQ(ResultCode(ReadMessage(*owner)), "4") << "while paused even the right code is refused unchecked";
 }
 
 TEST_F(PairingTest, OtherCommandWhileWaitingIsAnInvalidRequestAndCancelEndsTheLogin)

@@ -3,11 +3,23 @@
 #include "platform/SecureRandom.h"
 #include "views/framework/ViewHandlers.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace DarIdadod::View {
 
-CAuthCodeWndModel::CAuthCodeWndModel(IAuthCodeWndHandler* handler) : handler_(handler) {}
+using std::chrono::seconds;
+
+CAuthCodeWndModel::CAuthCodeWndModel(IAuthCodeWndHandler* handler, Clock clock)
+    : handler_(handler), clock_(std::move(clock))
+{
+}
+
+void CAuthCodeWndModel::SetClock(Clock clock)
+{
+    std::lock_guard lock(lock_);
+    clock_ = std::move(clock);
+}
 
 void CAuthCodeWndModel::SetListener(Listener listener)
 {
@@ -39,18 +51,28 @@ std::string CAuthCodeWndModel::DrawCode()
     return text;
 }
 
+// Rounded, so that a timer tick a little early or late still counts one second.
+int CAuthCodeWndModel::RemainingAt(TimePoint now) const
+{
+    return kLifetimeSeconds - static_cast<int>(std::chrono::round<seconds>(now - drawnAt_).count());
+}
+
 void CAuthCodeWndModel::OnShowView()
 {
     {
         std::lock_guard lock(lock_);
         visible_ = true;
-        remaining_ = kLifetimeSeconds;
         if (fixedCode_) {
-            code_ = "****";
-            timerRunning_ = false;
+            remaining_ = kLifetimeSeconds;
+            countdownRunning_ = false;
         } else {
-            code_ = DrawCode();
-            timerRunning_ = true;
+            const TimePoint now = clock_();
+            if (code_.empty() || RemainingAt(now) < 0) {
+                code_ = DrawCode();
+                drawnAt_ = now;
+            }
+            remaining_ = RemainingAt(now);
+            countdownRunning_ = true;
         }
     }
     Notify(Change::Shown);
@@ -65,7 +87,7 @@ void CAuthCodeWndModel::OnHideView()
         visible_ = false;
         if (!fixedCode_) {
             remaining_ = 0;
-            timerRunning_ = false;
+            countdownRunning_ = false;
         }
     }
     Notify(Change::Hidden);
@@ -78,26 +100,44 @@ void CAuthCodeWndModel::NewAuthCode()
         if (!visible_ || fixedCode_)
             return;
         code_ = DrawCode();
+        drawnAt_ = clock_();
         remaining_ = kLifetimeSeconds;
-        timerRunning_ = true;
+        countdownRunning_ = true;
     }
     Notify(Change::CodeChanged);
 }
 
+void CAuthCodeWndModel::DiscardCode()
+{
+    std::lock_guard lock(lock_);
+    code_.clear();
+}
+
 void CAuthCodeWndModel::Tick()
 {
+    bool resumed = false;
+    bool counted = false;
     bool expired = false;
     {
         std::lock_guard lock(lock_);
-        if (!timerRunning_)
-            return;
-        --remaining_;
-        if (remaining_ < 0) {
-            timerRunning_ = false;
-            expired = true;
+        const TimePoint now = clock_();
+        if (pausedUntil_ && now >= *pausedUntil_) {
+            pausedUntil_.reset();
+            resumed = true;
+        }
+        if (countdownRunning_) {
+            counted = true;
+            remaining_ = RemainingAt(now);
+            if (remaining_ < 0) {
+                countdownRunning_ = false;
+                expired = true;
+            }
         }
     }
-    Notify(Change::Countdown);
+    if (resumed)
+        Notify(Change::Resumed);
+    if (counted)
+        Notify(Change::Countdown);
     if (!expired)
         return;
     if (handler_)
@@ -110,6 +150,19 @@ void CAuthCodeWndModel::Cancel()
 {
     if (handler_ && IsVisible())
         handler_->OnAuthCodeCancel(this);
+}
+
+void CAuthCodeWndModel::SetPausedUntil(std::optional<TimePoint> until)
+{
+    {
+        std::lock_guard lock(lock_);
+        if (until && *until <= clock_())
+            until.reset();
+        if (until == pausedUntil_)
+            return;
+        pausedUntil_ = until;
+    }
+    Notify(until ? Change::Paused : Change::Resumed);
 }
 
 bool CAuthCodeWndModel::IsVisible() const
@@ -133,13 +186,15 @@ bool CAuthCodeWndModel::IsViaRelay() const
 bool CAuthCodeWndModel::TimerRunning() const
 {
     std::lock_guard lock(lock_);
-    return timerRunning_;
+    return countdownRunning_ || pausedUntil_.has_value();
 }
 
 std::string CAuthCodeWndModel::DisplayedCode() const
 {
     std::lock_guard lock(lock_);
-    return visible_ ? code_ : std::string();
+    if (!visible_)
+        return {};
+    return fixedCode_ ? std::string("****") : code_;
 }
 
 int CAuthCodeWndModel::Remaining() const
@@ -154,6 +209,26 @@ std::string CAuthCodeWndModel::CountdownText() const
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d", remaining / 60, remaining % 60);
     return text;
+}
+
+bool CAuthCodeWndModel::IsPaused() const
+{
+    std::lock_guard lock(lock_);
+    return pausedUntil_ && clock_() < *pausedUntil_;
+}
+
+std::optional<CAuthCodeWndModel::TimePoint> CAuthCodeWndModel::PausedUntil() const
+{
+    std::lock_guard lock(lock_);
+    return pausedUntil_;
+}
+
+int CAuthCodeWndModel::PauseSecondsLeft() const
+{
+    std::lock_guard lock(lock_);
+    if (!pausedUntil_)
+        return 0;
+    return std::max(0, static_cast<int>(std::chrono::ceil<seconds>(*pausedUntil_ - clock_()).count()));
 }
 
 void CAuthCodeWndModel::Notify(Change change)
