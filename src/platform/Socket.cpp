@@ -102,11 +102,11 @@ long ReceiveSome(SOCKET socket, void* buffer, std::size_t count, bool dontWait)
     return received;
 }
 
-long SendSome(SOCKET socket, const void* bytes, std::size_t count)
+long SendSome(SOCKET socket, const void* bytes, std::size_t count, bool dontWait)
 {
     long sent;
     do {
-        sent = ::send(socket, bytes, count, MSG_NOSIGNAL);
+        sent = ::send(socket, bytes, count, MSG_NOSIGNAL | (dontWait ? MSG_DONTWAIT : 0));
     } while (sent < 0 && errno == EINTR);
     return sent;
 }

@@ -62,8 +62,9 @@ bool DisableNagle(SOCKET socket);
 // without changing the socket's mode.
 long ReceiveSome(SOCKET socket, void* buffer, std::size_t count, bool dontWait);
 
-// send that never raises SIGPIPE.
-long SendSome(SOCKET socket, const void* bytes, std::size_t count);
+// send that never raises SIGPIPE; dontWait makes this one call non-blocking
+// without changing the socket's mode.
+long SendSome(SOCKET socket, const void* bytes, std::size_t count, bool dontWait = false);
 
 enum class WaitResult { Ready, TimedOut, Failed };
 
