@@ -34,6 +34,14 @@ void HardClose(SOCKET socket)
     CloseSocket(socket);
 }
 
+void CloseAfterFailure(SOCKET socket, bool disconnected)
+{
+    if (disconnected)
+        CloseSocket(socket);
+    else
+        HardClose(socket);
+}
+
 void ReceiveWithTimeout(SOCKET socket, char* buffer, long& length, bool& disconnected, int limitMs)
 {
     disconnected = false;

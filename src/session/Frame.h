@@ -42,6 +42,10 @@ int RemainingMs(Deadline deadline);
 // of 0, shutdown both ways, close.
 void HardClose(SOCKET socket);
 
+// Closes a connection that failed: plainly when the peer had closed or reset
+// it (`disconnected`), abortively otherwise.
+void CloseAfterFailure(SOCKET socket, bool disconnected);
+
 // Reads up to `length` bytes. On return `length` holds the bytes read: the
 // request when complete, fewer when the time ran out, 0 when the peer closed
 // (with `disconnected` set) or -1 on an error (lost connections also set
