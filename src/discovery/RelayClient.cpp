@@ -332,10 +332,8 @@ bool CRelayClient::HandleGuestArrival(SOCKET socket)
     const bool admitted = handler->OnConnect(socket, type, text, disconnected, guestLeft, this);
     if (admitted && Handler()) {
         // Nothing queued for an earlier guest reaches this one.
-        if (!IsClosing()) {
-            SetClosing(true);
-            ClearMessages();
-        }
+        SetClosing(true);
+        OpenQueueForSession();
         ClearFiles();
         SetClosing(false);
         sessionEndPending_ = true;

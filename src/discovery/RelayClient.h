@@ -95,6 +95,9 @@ public:
     void AwaitClose(SOCKET socket, bool& disconnected, bool& guestLeft, int ms) override;
     void SendFinalMessage(std::uint8_t type, std::string_view text) override;
     void CloseSession() override;
+    // Drops the relay connection: a guest that the PC cannot reach any more
+    // leaves the relay connection unusable too.
+    void DropSession() override { DropConnection(); }
     bool SendFileChunk(SOCKET socket, std::string_view binMessage, const char* bytes, std::size_t count) override;
 
 protected:

@@ -117,7 +117,7 @@ bool CLocalHost::BeginSession(SOCKET connection)
 {
     // Messages of a previous session never reach the new phone.
     SetClosing(true);
-    ClearMessages();
+    OpenQueueForSession();
     ClearFiles();
     SetClosing(false);
 

@@ -366,18 +366,33 @@ TEST_F(RelayClientTest, GuestFirstMessageHasOneDeadlineAndHoldsNoLoginMeanwhile)
 
 TEST_F(RelayClientTest, RelayThatStopsReadingCostsTheConnection)
 {
-    sendLimitMs = 500;
-    auto peer = LoggedIn();
-    ASSERT_TRUE(peer);
-    AdmitGuest(*peer, "deaf");
-    // More than the socket buffers hold, far less than the queue's bound.
-    const std::string large(1 << 20, 'x');
-    for (int i = 0; i < 24; ++i)
-        client->QueueMessage(1, large);
-    EXPECT_TRUE(WaitUntil([&] { return handler.hostDowns == 1; })) << "a write waits out the send limit";
-    EXPECT_EQ(handler.sessionsEnded, 1);
-    EXPECT_TRUE(peer->Link().WaitClosed(10000));
-    EXPECT_TRUE(LoggedIn()) << "the client logs in again";
+    struct Case {
+        const char* label;
+        int sendLimitMs;
+        std::size_t queuedMegabytes;
+    };
+    const Case cases[] = {
+        {"a write waits out the send limit", 500, 24},
+        {"the queue outgrows its bound", kSendLimitMs, 4 * kMaxQueuedBytes / (1 << 20)},
+    };
+    for (const Case& item : cases) {
+        sendLimitMs = item.sendLimitMs;
+        auto peer = LoggedIn();
+        ASSERT_TRUE(peer);
+        AdmitGuest(*peer, "deaf");
+        const int downs = handler.hostDowns;
+        const int ended = handler.sessionsEnded;
+        // Until the connection goes: the socket buffers take an unknown share.
+        const std::string large(1 << 20, 'x');
+        for (std::size_t i = 0; i < item.queuedMegabytes && handler.hostDowns == downs; ++i)
+            client->QueueMessage(1, large);
+        EXPECT_TRUE(WaitUntil([&] { return handler.hostDowns == downs + 1; })) << item.label;
+        EXPECT_EQ(handler.sessionsEnded, ended + 1) << item.label;
+        EXPECT_TRUE(peer->Link().WaitClosed(10000)) << item.label;
+        EXPECT_TRUE(LoggedIn()) << item.label << ": the client logs in again";
+        client->Stop();
+        client.reset();
+    }
 }
 
 }  // namespace

@@ -34,5 +34,26 @@ TEST_F(ConnectionLimitsTest, SilentConnectionsFromOneAddressDoNotKeepAPhoneFromP
     EXPECT_EQ(ResultCode(ReadMessage(*phone)), "0");
 }
 
+TEST_F(ConnectionLimitsTest, PhoneThatPingsAndNeverReadsLosesItsSessionAndTheNextOnePairs)
+{
+    StartCompanion();
+    auto deaf = PairedPhone({});
+    // Each pong carries the ping's id back: large ids fill the outgoing
+    // queue far faster than any socket buffer drains it.
+    RemoteMessage ping;
+    ping.SetCommand("ping");
+    ping.SetField("targetapp", "daridadod");
+    ping.SetParam("pingid", std::string(1 << 20, '7'));
+    const std::string text = ping.Serialize();
+    for (int i = 0; i < 64 && deaf->SendText(text); ++i) {
+    }
+    EXPECT_TRUE(companion.WaitForLineStartingWith("Phone disconnected", kLineLimit));
+    EXPECT_TRUE(deaf->WaitClosed(15000));
+
+    PhoneIdentity next;
+    next.udid = "phone-udid-2";
+    EXPECT_TRUE(PairedPhone(next));
+}
+
 }  // namespace
 }  // namespace DarIdadod::Test

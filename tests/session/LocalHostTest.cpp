@@ -325,5 +325,17 @@ TEST_F(LocalHostTest, CloseSessionAndStopEndAWriteBlockedOnAPhoneThatDoesNotRead
     }
 }
 
+TEST_F(LocalHostTest, QueueBeyondItsBoundEndsTheSessionOfAPhoneThatDoesNotRead)
+{
+    auto phone = AdmittedPhone("deaf");
+    // Until the session goes: the socket buffers take an unknown share.
+    const std::string large(1 << 20, 'x');
+    for (std::size_t queued = 0; queued < 4 * kMaxQueuedBytes && handler.sessionsEnded == 0; queued += large.size())
+        EXPECT_TRUE(host->QueueMessage(1, large));
+    EXPECT_TRUE(WaitUntil([&] { return handler.sessionsEnded == 1; }));
+    EXPECT_TRUE(phone->WaitClosed(10000));
+    EXPECT_EQ(host->QueuedBytes(), 0u) << "nothing more is queued for it";
+}
+
 }  // namespace
 }  // namespace DarIdadod::Test
