@@ -31,7 +31,7 @@ public:
     bool IsIdle() override { return !busy; }
     bool TryBeginLogin(CDarIdadodHost*) override { return !busy.exchange(true); }
     void AbandonLogin(CDarIdadodHost*) override { busy = false; }
-    bool OnConnect(SOCKET, bool&, bool&, CDarIdadodHost* host) override
+    bool OnConnect(SOCKET, std::uint8_t, const std::string&, bool&, bool&, CDarIdadodHost* host) override
     {
         host->SetSessionInfo({"bench", "bench", "android", "1.6"});
         return true;
@@ -67,6 +67,9 @@ int main(int argc, char** argv)
     address.sin_port = htons(host.Port());
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (::connect(phone, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        return 1;
+    // The host claims the login only once a whole first message arrived.
+    if (!SendFrame(phone, 1, "{\"cmd\":\"login\",\"udid\":\"bench\"}\n"))
         return 1;
     while (!handler.started)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -26,10 +26,6 @@ namespace {
 
 constexpr std::uint16_t kFirstTcpPort = 16000;
 
-// A connection that sends nothing would otherwise hold the login, and with
-// it every other phone, forever.
-constexpr int kFirstMessageLimitMs = 30000;
-
 constexpr auto kDisconnectCloseWait = 300ms;
 constexpr auto kShortThreadsStopWait = 500ms;
 
@@ -192,15 +188,15 @@ void CDarIdadodController::AbandonLogin(CDarIdadodHost*)
         state_ = SessionState::Idle;
 }
 
-bool CDarIdadodController::OnConnect(SOCKET socket, bool& disconnected, bool& guestLeft, CDarIdadodHost* host)
+bool CDarIdadodController::OnConnect(SOCKET socket, std::uint8_t type, const std::string& text, bool& disconnected,
+                                     bool& guestLeft, CDarIdadodHost* host)
 {
+    // The host has read the first message whole (within its limit) before
+    // it claimed the login, so a silent connection never gets this far.
     PostToObservers(kNotifyLoginBegun);
-    std::uint8_t type = 0;
-    std::string text;
     RemoteMessage first;
     bool admitted = false;
-    if (host->ReceiveMessageText(socket, disconnected, guestLeft, type, text, kFirstMessageLimitMs) && type == 1
-        && first.Parse(text)) {
+    if (type == 1 && first.Parse(text)) {
         if (first.Command() == "login")
             admitted = HandleLogin(socket, disconnected, guestLeft, first, host);
         else if (first.Command() == "recon")
@@ -213,8 +209,9 @@ bool CDarIdadodController::OnConnect(SOCKET socket, bool& disconnected, bool& gu
 
 void CDarIdadodController::OnBusy(SOCKET socket, bool& disconnected, bool& guestLeft, CDarIdadodHost* host)
 {
-    SendLoginReply(socket, kLoginNoMoreConnect, host);
-    host->AwaitClose(socket, disconnected, guestLeft, IsRelayHost(host) ? 1000 : 3000);
+    // A reply the phone does not take has ended the connection already.
+    if (SendLoginReply(socket, kLoginNoMoreConnect, host))
+        host->AwaitClose(socket, disconnected, guestLeft, IsRelayHost(host) ? 1000 : 3000);
 }
 
 void CDarIdadodController::OnSessionStarted(CDarIdadodHost* host)

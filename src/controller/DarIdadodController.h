@@ -164,7 +164,8 @@ public:
     bool IsIdle() override;
     bool TryBeginLogin(CDarIdadodHost* host) override;
     void AbandonLogin(CDarIdadodHost* host) override;
-    bool OnConnect(SOCKET socket, bool& disconnected, bool& guestLeft, CDarIdadodHost* host) override;
+    bool OnConnect(SOCKET socket, std::uint8_t type, const std::string& text, bool& disconnected, bool& guestLeft,
+                   CDarIdadodHost* host) override;
     void OnBusy(SOCKET socket, bool& disconnected, bool& guestLeft, CDarIdadodHost* host) override;
     void OnSessionStarted(CDarIdadodHost* host) override;
     void OnSessionEnded(CDarIdadodHost* host) override;

@@ -74,10 +74,7 @@ CRelayClient::~CRelayClient()
 {
     Stop();
     // Stop waits a bounded time; the client must still outlive every thread.
-    {
-        std::lock_guard lock(socketLock_);
-        ShutdownSocket(relay_.load());
-    }
+    ShutdownConnection();
     threads_.JoinAll();
 }
 
@@ -212,7 +209,8 @@ bool CRelayClient::BeginConnection(SOCKET socket, const std::string& address, st
     const auto loggedInAt = KeepAliveNow();
     unsigned generation;
     {
-        std::lock_guard lock(socketLock_);
+        std::lock_guard socketLock(socketLock_);
+        std::lock_guard handleLock(handleLock_);
         if (StopRequested())
             return false;
         generation = ++generation_;
@@ -220,6 +218,8 @@ bool CRelayClient::BeginConnection(SOCKET socket, const std::string& address, st
         connectionOpen_ = true;
         banDeadlineMs_ = 0;
         lineReader_.Reset();
+        guestFrame_.Reset();
+        guestFrameAnnounced_ = false;
         state_ = RelayState::Online;
     }
     {
@@ -228,7 +228,8 @@ bool CRelayClient::BeginConnection(SOCKET socket, const std::string& address, st
         relayPort_ = port;
     }
     if (!threads_.Spawn([this, socket] { ReceiveLoop(socket); })) {
-        std::lock_guard lock(socketLock_);
+        std::lock_guard socketLock(socketLock_);
+        std::lock_guard handleLock(handleLock_);
         connectionOpen_ = false;
         relay_ = INVALID_SOCKET;
         state_ = RelayState::Offline;
@@ -249,6 +250,12 @@ void CRelayClient::ReceiveLoop(SOCKET socket)
     }
     while (connectionOpen_.load()) {
         DropUnconfirmedBan();
+        if (guestFrameAnnounced_) {
+            // The rest of a frame whose record was read by a login step.
+            if (!HandleRelayRecord(socket))
+                break;
+            continue;
+        }
         std::string line;
         const auto result = lineReader_.Read(socket, line, kRecordPollMs);
         if (result == RecordLineReader::Result::Incomplete)
@@ -277,18 +284,22 @@ void CRelayClient::ReceiveLoop(SOCKET socket)
 
 bool CRelayClient::HandleRelayRecord(SOCKET socket)
 {
-    bool disconnected = false;
-    std::uint8_t type = 0;
-    std::vector<char> payload;
     // The frame is read by its own length; outside a session it is read all
     // the same (and dropped), so the records after it stay in step.
-    if (!ReceiveFrame(socket, disconnected, type, payload, 0)) {
+    bool disconnected = false;
+    guestFrameAnnounced_ = true;
+    const auto status = guestFrame_.ReadUntil(socket, disconnected, kNoDeadline);
+    guestFrameAnnounced_ = false;
+    if (status != FrameReader::Status::Complete) {
+        guestFrame_.Reset();
         Diagnose("malformed frame from the relay");
         return false;
     }
+    const std::uint8_t type = guestFrame_.Type();
+    const std::string text = PayloadText(guestFrame_.TakePayload());
     if (state_.load() == RelayState::GuestSession) {
         if (auto* handler = Handler())
-            handler->OnMessage(type, PayloadText(payload), this);
+            handler->OnMessage(type, text, this);
     }
     return true;
 }
@@ -300,26 +311,29 @@ bool CRelayClient::HandleGuestArrival(SOCKET socket)
         WriteRecordNow(BanGuestRecord());
         return true;
     }
+    if (!handler->IsIdle())
+        return TurnAwayGuest(socket, handler);
+
+    // The guest's first message is read whole, within one limit, before the
+    // login is claimed: a silent guest never holds it.
+    state_ = RelayState::GuestLoggingIn;
     bool disconnected = false;
     bool guestLeft = false;
-    if (!handler->TryBeginLogin(this)) {
-        Diagnose("guest refused: another phone is connected");
-        handler->OnBusy(socket, disconnected, guestLeft, this);
-        if (disconnected)
-            return false;
-        if (!guestLeft)
-            WriteRecordNow(BanGuestRecord());
-        return true;
+    std::uint8_t type = 0;
+    std::string text;
+    if (!ReceiveMessageText(socket, disconnected, guestLeft, type, text, options_.firstMessageLimitMs)) {
+        Diagnose("the guest sent no whole first message in time");
+        return EndFailedGuestLogin(disconnected, guestLeft);
     }
-
-    state_ = RelayState::GuestLoggingIn;
-    const bool admitted = handler->OnConnect(socket, disconnected, guestLeft, this);
+    if (!handler->TryBeginLogin(this)) {
+        state_ = RelayState::Online;
+        return TurnAwayGuest(socket, handler);
+    }
+    const bool admitted = handler->OnConnect(socket, type, text, disconnected, guestLeft, this);
     if (admitted && Handler()) {
         // Nothing queued for an earlier guest reaches this one.
-        if (!IsClosing()) {
-            SetClosing(true);
-            ClearMessages();
-        }
+        SetClosing(true);
+        OpenQueueForSession();
         ClearFiles();
         SetClosing(false);
         sessionEndPending_ = true;
@@ -330,8 +344,28 @@ bool CRelayClient::HandleGuestArrival(SOCKET socket)
             current->OnSessionStarted(this);
         return true;
     }
+    return EndFailedGuestLogin(disconnected, guestLeft);
+}
+
+bool CRelayClient::TurnAwayGuest(SOCKET socket, CDarIdadodHostHandler* handler)
+{
+    Diagnose("guest refused: another phone is connected");
+    bool disconnected = false;
+    bool guestLeft = false;
+    handler->OnBusy(socket, disconnected, guestLeft, this);
+    // A guest that stopped inside a frame would leave the rest of it to
+    // arrive after the ban, if ever: the stream is out of step.
+    if (disconnected || guestFrameAnnounced_)
+        return false;
+    if (!guestLeft)
+        WriteRecordNow(BanGuestRecord());
+    return true;
+}
+
+bool CRelayClient::EndFailedGuestLogin(bool disconnected, bool guestLeft)
+{
     state_ = RelayState::Online;
-    if (disconnected)
+    if (disconnected || guestFrameAnnounced_)
         return false;
     if (!guestLeft)
         WriteRecordNow(BanGuestRecord());
@@ -367,10 +401,13 @@ void CRelayClient::EndConnection(SOCKET socket)
     ReportHostDown(Handler());
     DropConnection();
     {
-        std::lock_guard lock(socketLock_);
+        std::lock_guard socketLock(socketLock_);
+        std::lock_guard handleLock(handleLock_);
         relay_ = INVALID_SOCKET;
         CloseSocket(socket);
         lineReader_.Reset();
+        guestFrame_.Reset();
+        guestFrameAnnounced_ = false;
         banDeadlineMs_ = 0;
         SetClosing(false);
     }
@@ -380,14 +417,17 @@ void CRelayClient::EndConnection(SOCKET socket)
     Diagnose("relay connection ended");
 }
 
+void CRelayClient::ShutdownConnection()
+{
+    std::lock_guard lock(handleLock_);
+    connectionOpen_ = false;
+    // The receive thread wakes up and closes the handle itself.
+    ShutdownSocket(relay_.load());
+}
+
 void CRelayClient::DropConnection()
 {
-    {
-        std::lock_guard lock(socketLock_);
-        connectionOpen_ = false;
-        // The receive thread wakes up and closes the handle itself.
-        ShutdownSocket(relay_.load());
-    }
+    ShutdownConnection();
     {
         std::lock_guard lock(relayAddressLock_);
         relayAddress_.clear();
@@ -448,7 +488,11 @@ bool CRelayClient::WriteRecordNow(std::string_view record)
     std::lock_guard lock(socketLock_);
     if (!connectionOpen_.load())
         return false;
-    return WriteRecord(relay_.load(), record);
+    if (WriteRecord(relay_.load(), record, options_.sendLimitMs))
+        return true;
+    Diagnose("the relay does not take what is written to it");
+    ShutdownConnection();
+    return false;
 }
 
 // ---- Host slots -----------------------------------------------------------
@@ -477,9 +521,14 @@ bool CRelayClient::ReceiveMessage(SOCKET socket, bool& disconnected, bool& guest
                                   std::vector<char>& payload, int limitMs)
 {
     disconnected = false;
-    for (;;) {
+    payload.clear();
+    const Deadline deadline = DeadlineAfter(limitMs);
+    while (!guestFrameAnnounced_) {
+        const int remaining = RemainingMs(deadline);
+        if (remaining == 0)
+            return false;
         std::string line;
-        const auto result = lineReader_.Read(socket, line, limitMs);
+        const auto result = lineReader_.Read(socket, line, remaining);
         if (result == RecordLineReader::Result::Incomplete)
             return false;
         if (result != RecordLineReader::Result::Line) {
@@ -493,34 +542,54 @@ bool CRelayClient::ReceiveMessage(SOCKET socket, bool& disconnected, bool& guest
             guestLeft = true;
             return false;
         }
-        if (pieces.front() == RelayKeyword::Relay) {
-            // The frame follows its record at once; one that does not arrive
-            // whole leaves the stream out of step, so the connection is done.
-            if (ReceiveFrame(socket, disconnected, type, payload, limitMs))
-                return true;
-            disconnected = true;
-            return false;
-        }
+        // The frame follows its record at once, by its own length.
+        guestFrameAnnounced_ = pieces.front() == RelayKeyword::Relay;
     }
+    switch (guestFrame_.ReadUntil(socket, disconnected, deadline)) {
+    case FrameReader::Status::Complete:
+        guestFrameAnnounced_ = false;
+        type = guestFrame_.Type();
+        payload = guestFrame_.TakePayload();
+        return true;
+    case FrameReader::Status::Incomplete:
+        return false;  // continued by the next read
+    case FrameReader::Status::Closed:
+    case FrameReader::Status::Failed:
+    case FrameReader::Status::BadLength:
+        break;
+    }
+    // A frame that cannot be read whole leaves the stream out of step, so
+    // the connection is done.
+    guestFrameAnnounced_ = false;
+    guestFrame_.Reset();
+    disconnected = true;
+    return false;
 }
 
 bool CRelayClient::SendMessageNow(SOCKET socket, std::uint8_t type, std::string_view text)
 {
     std::lock_guard lock(socketLock_);
-    return SendRelayedFrame(socket, type, text);
+    if (SendRelayedFrame(socket, type, text, options_.sendLimitMs))
+        return true;
+    ShutdownConnection();
+    return false;
 }
 
 bool CRelayClient::SendFileChunk(SOCKET socket, std::string_view binMessage, const char* bytes, std::size_t count)
 {
     std::lock_guard lock(socketLock_);
+    const Deadline deadline = DeadlineAfter(options_.sendLimitMs);
     const std::string record = RelayRecordLine(binMessage.size() + kFrameHeaderSize + count);
     bool disconnected = false;
     int error = 0;
     const long recordLength = static_cast<long>(record.size());
     const long chunkLength = static_cast<long>(count);
-    return SendAll(socket, record.data(), recordLength, disconnected, error) == recordLength
-        && SendFrame(socket, kFrameTypeJson, binMessage)
-        && SendAll(socket, bytes, chunkLength, disconnected, error) == chunkLength;
+    if (SendAllBefore(socket, record.data(), recordLength, disconnected, error, deadline) == recordLength
+        && SendFrameBefore(socket, kFrameTypeJson, binMessage, deadline)
+        && SendAllBefore(socket, bytes, chunkLength, disconnected, error, deadline) == chunkLength)
+        return true;
+    ShutdownConnection();
+    return false;
 }
 
 void CRelayClient::AwaitClose(SOCKET socket, bool& disconnected, bool& guestLeft, int ms)
@@ -529,34 +598,15 @@ void CRelayClient::AwaitClose(SOCKET socket, bool& disconnected, bool& guestLeft
         return;
     // The guest may still send; its frames are read and dropped so that the
     // records after them stay in step.
-    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    const Deadline deadline = DeadlineAfter(std::max(ms, 1));
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0)
+        const int remaining = RemainingMs(deadline);
+        if (remaining == 0)
             return;
-        std::string line;
-        const auto result = lineReader_.Read(socket, line, static_cast<int>(left.count()));
-        if (result == RecordLineReader::Result::Incomplete)
+        std::uint8_t type = 0;
+        std::vector<char> payload;
+        if (!ReceiveMessage(socket, disconnected, guestLeft, type, payload, remaining))
             return;
-        if (result != RecordLineReader::Result::Line) {
-            disconnected = true;
-            return;
-        }
-        const auto pieces = SplitRecord(line);
-        if (pieces.empty())
-            continue;
-        if (pieces.front() == RelayKeyword::DisconnectGuest) {
-            guestLeft = true;
-            return;
-        }
-        if (pieces.front() == RelayKeyword::Relay) {
-            std::uint8_t type = 0;
-            std::vector<char> payload;
-            if (!ReceiveFrame(socket, disconnected, type, payload, 0)) {
-                disconnected = true;
-                return;
-            }
-        }
     }
 }
 
@@ -598,11 +648,7 @@ void CRelayClient::Stop()
             stopChanged_.wait_for(lock, kStopWait, [this] { return !connectionThreadRunning_; });
         }
     }
-    {
-        std::lock_guard lock(socketLock_);
-        connectionOpen_ = false;
-        ShutdownSocket(relay_.load());
-    }
+    ShutdownConnection();
     WakeQueueWaiters();
     threads_.WaitUntilIdle(kStopWait);
     AttachHandler(handler);

@@ -16,6 +16,8 @@
 #include "discovery/RelayWebApi.h"
 #include "platform/ThreadGroup.h"
 #include "session/DarIdadodHost.h"
+#include "session/Frame.h"
+#include "session/FrameReader.h"
 
 #include <atomic>
 #include <chrono>
@@ -41,6 +43,11 @@ struct RelayClientOptions {
     std::function<bool()> isConnected;
     // The clock that times the keep-alive; empty means the steady clock.
     std::function<std::chrono::steady_clock::time_point()> keepAliveClock;
+    // From "connectguest" to the guest's whole first message.
+    int firstMessageLimitMs = kFirstMessageLimitMs;
+    // For each record, frame or file chunk written to the relay; a relay that
+    // takes none within it loses the connection.
+    int sendLimitMs = kSendLimitMs;
 };
 
 class CRelayClient final : public CDarIdadodHost {
@@ -80,12 +87,17 @@ public:
 
     SOCKET LockSocket() override;
     void UnlockSocket(SOCKET socket) override;
+    // The limit is one deadline for the whole message; a frame that has not
+    // completed by then is kept and continued by the next read.
     bool ReceiveMessage(SOCKET socket, bool& disconnected, bool& guestLeft, std::uint8_t& type,
                         std::vector<char>& payload, int limitMs) override;
     bool SendMessageNow(SOCKET socket, std::uint8_t type, std::string_view text) override;
     void AwaitClose(SOCKET socket, bool& disconnected, bool& guestLeft, int ms) override;
     void SendFinalMessage(std::uint8_t type, std::string_view text) override;
     void CloseSession() override;
+    // Drops the relay connection: a guest that the PC cannot reach any more
+    // leaves the relay connection unusable too.
+    void DropSession() override { DropConnection(); }
     bool SendFileChunk(SOCKET socket, std::string_view binMessage, const char* bytes, std::size_t count) override;
 
 protected:
@@ -104,9 +116,14 @@ private:
     void ReceiveLoop(SOCKET socket);
     bool HandleRelayRecord(SOCKET socket);
     bool HandleGuestArrival(SOCKET socket);
+    bool TurnAwayGuest(SOCKET socket, CDarIdadodHostHandler* handler);
+    bool EndFailedGuestLogin(bool disconnected, bool guestLeft);
     void HandleGuestLeft();
     void DropUnconfirmedBan();
     void EndConnection(SOCKET socket);
+    // Marks the connection dropped and shuts the socket down; safe under the
+    // socket lock. The receive thread then ends the connection.
+    void ShutdownConnection();
 
     void SendLoop(unsigned generation, Clock::time_point lastWrite);
     void FileLoop(unsigned generation);
@@ -128,8 +145,14 @@ private:
     // Held by every writer of the relay connection (records, login replies,
     // frames, file chunks with their raw bytes) and while the connection
     // changes. Recursive because a file transfer holds it across the header
-    // it writes with SendMessageNow. Taken before the message lock.
+    // it writes with SendMessageNow. Taken before the message lock and the
+    // handle lock.
     std::recursive_mutex socketLock_;
+    // Guards closing the relay socket against other threads shutting it
+    // down, so that Stop and DropConnection end a blocked write at once
+    // instead of waiting for the socket lock its writer holds. No lock is
+    // taken under it.
+    std::mutex handleLock_;
     std::atomic<SOCKET> relay_{Platform::INVALID_SOCKET};
     // Cleared as soon as the connection is being dropped; the receive
     // thread then closes the socket.
@@ -142,8 +165,12 @@ private:
     std::string relayAddress_;
     std::uint16_t relayPort_ = 0;
 
-    // Read by the receive thread only (it runs the guest's login too).
+    // Read by the receive thread only (it runs the guest's login too): the
+    // current record line, and a guest frame announced by a "relay" record
+    // that has not arrived whole yet.
     RecordLineReader lineReader_;
+    FrameReader guestFrame_;
+    bool guestFrameAnnounced_ = false;
 
     // When a requested ban must have been confirmed with "disconnectguest";
     // 0 when none is outstanding (steady clock, milliseconds).

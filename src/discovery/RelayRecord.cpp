@@ -28,23 +28,25 @@ std::string RelayRecordLine(std::size_t count)
     return std::string(RelayKeyword::Relay) + ",0," + std::to_string(count) + "\n";
 }
 
-bool WriteRecord(SOCKET socket, std::string_view record)
+bool WriteRecord(SOCKET socket, std::string_view record, int limitMs)
 {
     std::string line(record);
     line += '\n';
     bool disconnected = false;
     int error = 0;
     const long length = static_cast<long>(line.size());
-    return SendAll(socket, line.data(), length, disconnected, error) == length;
+    return SendAll(socket, line.data(), length, disconnected, error, limitMs) == length;
 }
 
-bool SendRelayedFrame(SOCKET socket, std::uint8_t type, std::string_view payload)
+bool SendRelayedFrame(SOCKET socket, std::uint8_t type, std::string_view payload, int limitMs)
 {
+    const Deadline deadline = DeadlineAfter(limitMs);
     const std::string record = RelayRecordLine(payload.size() + kFrameHeaderSize);
     bool disconnected = false;
     int error = 0;
     const long length = static_cast<long>(record.size());
-    return SendAll(socket, record.data(), length, disconnected, error) == length && SendFrame(socket, type, payload);
+    return SendAllBefore(socket, record.data(), length, disconnected, error, deadline) == length
+        && SendFrameBefore(socket, type, payload, deadline);
 }
 
 RecordLineReader::Result RecordLineReader::Read(SOCKET socket, std::string& line, int limitMs)

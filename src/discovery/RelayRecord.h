@@ -6,6 +6,7 @@
 // outside any line.
 
 #include "platform/Socket.h"
+#include "session/Frame.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,11 +37,12 @@ std::vector<std::string> SplitRecord(std::string_view line);
 std::string RelayRecordLine(std::size_t count);
 
 // Writes "relay,0,<N>" and the frame it announces; true when all arrived in
-// the socket.
-bool SendRelayedFrame(SOCKET socket, std::uint8_t type, std::string_view payload);
+// the socket within the limit (one for both).
+bool SendRelayedFrame(SOCKET socket, std::uint8_t type, std::string_view payload, int limitMs = kSendLimitMs);
 
-// Writes the record and its "\n"; true when all of it was written.
-bool WriteRecord(SOCKET socket, std::string_view record);
+// Writes the record and its "\n"; true when all of it was written within
+// the limit.
+bool WriteRecord(SOCKET socket, std::string_view record, int limitMs = kSendLimitMs);
 
 // Reads records from one connection. A line that has not completed when the
 // time runs out is kept and continued by the next call, so a slow relay can

@@ -102,13 +102,32 @@ long ReceiveSome(SOCKET socket, void* buffer, std::size_t count, bool dontWait)
     return received;
 }
 
-long SendSome(SOCKET socket, const void* bytes, std::size_t count)
+long SendSome(SOCKET socket, const void* bytes, std::size_t count, bool dontWait)
 {
     long sent;
     do {
-        sent = ::send(socket, bytes, count, MSG_NOSIGNAL);
+        sent = ::send(socket, bytes, count, MSG_NOSIGNAL | (dontWait ? MSG_DONTWAIT : 0));
     } while (sent < 0 && errno == EINTR);
     return sent;
+}
+
+SOCKET AcceptConnection(SOCKET listening, std::uint32_t& peerAddress)
+{
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    SOCKET connection;
+    do {
+        connection = ::accept4(listening, reinterpret_cast<sockaddr*>(&address), &length, SOCK_CLOEXEC);
+    } while (connection < 0 && errno == EINTR);
+    peerAddress = address.sin_family == AF_INET ? ntohl(address.sin_addr.s_addr) : 0;
+    return connection;
+}
+
+bool IsTransientAcceptError(int error)
+{
+    return error == ECONNABORTED || error == EPROTO || error == EMFILE || error == ENFILE || error == ENOBUFS
+        || error == ENOMEM || error == EPERM || error == ENETDOWN || error == ENONET || error == EHOSTDOWN
+        || error == EHOSTUNREACH || error == ENETUNREACH || error == EOPNOTSUPP || error == ETIMEDOUT;
 }
 
 namespace {

@@ -62,8 +62,17 @@ bool DisableNagle(SOCKET socket);
 // without changing the socket's mode.
 long ReceiveSome(SOCKET socket, void* buffer, std::size_t count, bool dontWait);
 
-// send that never raises SIGPIPE.
-long SendSome(SOCKET socket, const void* bytes, std::size_t count);
+// send that never raises SIGPIPE; dontWait makes this one call non-blocking
+// without changing the socket's mode.
+long SendSome(SOCKET socket, const void* bytes, std::size_t count, bool dontWait = false);
+
+// accept for an IPv4 listening socket; `peerAddress` receives the peer's
+// address in host order. The invalid socket when accept failed.
+SOCKET AcceptConnection(SOCKET listening, std::uint32_t& peerAddress);
+
+// True for the accept errors after which accepting may go on: a connection
+// that died in the queue, or a shortage of descriptors or memory that passes.
+bool IsTransientAcceptError(int error);
 
 enum class WaitResult { Ready, TimedOut, Failed };
 

@@ -42,16 +42,29 @@ void WakeSignal::Lower()
 
 WaitResult WakeSignal::WaitReadable(SOCKET socket, int limitMs) const
 {
+    std::vector<bool> ready;
+    return WaitAnyReadable({socket}, limitMs, ready);
+}
+
+WaitResult WakeSignal::WaitAnyReadable(const std::vector<SOCKET>& sockets, int limitMs, std::vector<bool>& ready) const
+{
     if (event_ < 0 && (limitMs < 0 || limitMs > kFallbackPeriodMs))
         limitMs = kFallbackPeriodMs;
-    pollfd entries[2] = {{socket, POLLIN, 0}, {event_, POLLIN, 0}};
-    int ready;
+    std::vector<pollfd> entries;
+    entries.reserve(sockets.size() + 1);
+    for (const SOCKET socket : sockets)
+        entries.push_back({socket, POLLIN, 0});
+    entries.push_back({event_, POLLIN, 0});
+    int count;
     do {
-        ready = ::poll(entries, 2, limitMs < 0 ? -1 : limitMs);
-    } while (ready < 0 && errno == EINTR);
-    if (ready < 0)
+        count = ::poll(entries.data(), entries.size(), limitMs < 0 ? -1 : limitMs);
+    } while (count < 0 && errno == EINTR);
+    ready.assign(sockets.size(), false);
+    if (count < 0)
         return WaitResult::Failed;
-    return ready == 0 ? WaitResult::TimedOut : WaitResult::Ready;
+    for (std::size_t i = 0; i < sockets.size(); ++i)
+        ready[i] = entries[i].revents != 0;
+    return count == 0 ? WaitResult::TimedOut : WaitResult::Ready;
 }
 
 }  // namespace DarIdadod::Platform

@@ -6,6 +6,8 @@
 
 #include "platform/Socket.h"
 
+#include <vector>
+
 namespace DarIdadod::Platform {
 
 class WakeSignal {
@@ -23,6 +25,10 @@ public:
     // limitMs milliseconds (negative: no limit). Ready in both cases; the
     // caller checks what it is waiting for.
     WaitResult WaitReadable(SOCKET socket, int limitMs) const;
+
+    // The same for many sockets at once: `ready` receives, per socket, whether
+    // it is readable or its connection has ended or failed.
+    WaitResult WaitAnyReadable(const std::vector<SOCKET>& sockets, int limitMs, std::vector<bool>& ready) const;
 
 private:
     int event_ = -1;

@@ -1,5 +1,6 @@
 #include "session/DarIdadodHost.h"
 
+#include "platform/Diagnostics.h"
 #include "session/Frame.h"
 
 namespace DarIdadod::Controller {
@@ -35,12 +36,28 @@ bool CDarIdadodHost::QueueMessage(std::uint8_t type, std::string_view text)
         return false;
     {
         std::lock_guard lock(messageLock_);
-        if (closing_.load())
+        if (closing_.load() || queueOverflowed_)
             return true;
-        messages_.emplace_back(type, std::string(text));
+        if (text.size() <= kMaxQueuedBytes - queuedBytes_) {
+            messages_.emplace_back(type, std::string(text));
+            queuedBytes_ += text.size();
+            messageQueued_.notify_one();
+            return true;
+        }
+        queueOverflowed_ = true;
+        messages_.clear();
+        queuedBytes_ = 0;
     }
-    messageQueued_.notify_one();
+    Platform::DiagnosticLine("session", "the phone does not read what is sent to it; the session ends");
+    // Outside the message lock: ending the session takes the socket lock.
+    DropSession();
     return true;
+}
+
+std::size_t CDarIdadodHost::QueuedBytes() const
+{
+    std::lock_guard lock(messageLock_);
+    return queuedBytes_;
 }
 
 bool CDarIdadodHost::QueueFile(std::uint8_t type, std::string_view header, std::string_view path,
@@ -79,6 +96,7 @@ bool CDarIdadodHost::PopMessage(std::uint8_t& type, std::string& text)
     type = messages_.front().first;
     text = std::move(messages_.front().second);
     messages_.pop_front();
+    queuedBytes_ -= text.size();
     return true;
 }
 
@@ -96,6 +114,15 @@ void CDarIdadodHost::ClearMessages()
 {
     std::lock_guard lock(messageLock_);
     messages_.clear();
+    queuedBytes_ = 0;
+}
+
+void CDarIdadodHost::OpenQueueForSession()
+{
+    std::lock_guard lock(messageLock_);
+    messages_.clear();
+    queuedBytes_ = 0;
+    queueOverflowed_ = false;
 }
 
 void CDarIdadodHost::ClearFiles()
@@ -114,9 +141,14 @@ void CDarIdadodHost::ReplaceMessagesWith(std::uint8_t type, const std::vector<st
     {
         std::lock_guard lock(messageLock_);
         messages_.clear();
+        queuedBytes_ = 0;
+        if (queueOverflowed_)
+            return;  // the session is ending already
         for (const std::string& text : texts) {
-            if ((type == 1 || type == 2) && !text.empty())
+            if ((type == 1 || type == 2) && !text.empty()) {
                 messages_.emplace_back(type, text);
+                queuedBytes_ += text.size();
+            }
         }
     }
     messageQueued_.notify_one();

@@ -23,6 +23,11 @@ using Platform::SOCKET;
 
 class CDarIdadodHostHandler;
 
+// Bytes of messages a session may have waiting to be written. More means the
+// phone has stopped reading; its session then ends instead of the process
+// growing without end.
+inline constexpr std::size_t kMaxQueuedBytes = 32 * 1024 * 1024;
+
 // Identity of the phone in the current session, as it sent it at login.
 struct SessionInfo {
     std::string udid;
@@ -64,8 +69,13 @@ public:
     virtual void AwaitClose(SOCKET socket, bool& disconnected, bool& guestLeft, int ms) = 0;
 
     // False unless the type is 1 or 2 and the text is not empty; dropped (but
-    // true) while closing.
+    // true) while closing. A message that would take the queue past
+    // kMaxQueuedBytes empties it and ends the session (DropSession); nothing
+    // more is queued until the next session begins.
     virtual bool QueueMessage(std::uint8_t type, std::string_view text);
+
+    // Bytes of the messages now waiting.
+    std::size_t QueuedBytes() const;
 
     // False without a session or with an empty header, path, binid or
     // targetapp; dropped (but true) while closing.
@@ -79,6 +89,10 @@ public:
     // the phone must learn before the final one (why the session ends).
     void SendFinalMessages(std::uint8_t type, const std::vector<std::string>& texts);
     virtual void CloseSession() = 0;
+
+    // Ends the session at once, without a word to the phone, from any thread
+    // and without waiting for a write in progress.
+    virtual void DropSession() { CloseSession(); }
 
     // Writes one chunk of a file transfer: the "bin" frame and its raw bytes,
     // as one unit. False when any write failed.
@@ -111,6 +125,9 @@ protected:
     bool PopMessage(std::uint8_t& type, std::string& text);
     bool PopFile(FileJob& job);
     void ClearMessages();
+    // Empties the message queue for a new session and lifts the end that an
+    // overflow put to the previous one.
+    void OpenQueueForSession();
     void ClearFiles();
     void ReplaceMessagesWith(std::uint8_t type, std::string_view text);
     void ReplaceMessagesWith(std::uint8_t type, const std::vector<std::string>& texts);
@@ -160,9 +177,11 @@ private:
     mutable std::mutex sessionInfoLock_;  // guards sessionInfo_
     SessionInfo sessionInfo_;
 
-    std::mutex messageLock_;  // guards messages_
+    mutable std::mutex messageLock_;  // guards messages_, queuedBytes_ and queueOverflowed_
     std::condition_variable messageQueued_;
     std::deque<std::pair<std::uint8_t, std::string>> messages_;
+    std::size_t queuedBytes_ = 0;
+    bool queueOverflowed_ = false;
 
     std::mutex fileLock_;  // guards files_
     std::condition_variable fileQueued_;

@@ -1,7 +1,12 @@
 #include "session/Frame.h"
 
+#include "platform/ClientSockets.h"
+#include "session/FrameReader.h"
+
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <sys/socket.h>
 
 namespace DarIdadod::Controller {
@@ -17,50 +22,6 @@ int MillisecondsSince(Clock::time_point start)
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
-// Blocking read of exactly `count` bytes. Returns the bytes read; stops early
-// when the peer closes (setting `disconnected`) or on an error (setting
-// `failed`; lost connections also set `disconnected`).
-long ReceiveBlocking(SOCKET socket, char* buffer, long count, bool& disconnected, bool& failed)
-{
-    long read = 0;
-    while (read < count) {
-        const long received = ReceiveSome(socket, buffer + read, static_cast<std::size_t>(count - read), false);
-        if (received == 0) {
-            disconnected = true;
-            break;
-        }
-        if (received < 0) {
-            failed = true;
-            disconnected = disconnected || IsConnectionLost(LastSocketError());
-            break;
-        }
-        read += received;
-    }
-    return read;
-}
-
-// Reads exactly `count` bytes once the first of them has arrived: each call
-// of ReceiveWithTimeout gets the limit afresh, so a slow but steady peer
-// completes. Returns false when a step delivered nothing or failed.
-bool ReceiveRemaining(SOCKET socket, char* buffer, long count, bool& disconnected, bool& failed, int limitMs)
-{
-    long read = 0;
-    while (read < count) {
-        long length = count - read;
-        ReceiveWithTimeout(socket, buffer + read, length, disconnected, limitMs);
-        if (length < 0) {
-            failed = true;
-            return false;
-        }
-        if (length == 0) {
-            disconnected = true;
-            return false;
-        }
-        read += length;
-    }
-    return true;
-}
-
 }  // namespace
 
 void HardClose(SOCKET socket)
@@ -71,6 +32,14 @@ void HardClose(SOCKET socket)
     ::setsockopt(socket, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
     ShutdownSocket(socket);
     CloseSocket(socket);
+}
+
+void CloseAfterFailure(SOCKET socket, bool disconnected)
+{
+    if (disconnected)
+        CloseSocket(socket);
+    else
+        HardClose(socket);
 }
 
 void ReceiveWithTimeout(SOCKET socket, char* buffer, long& length, bool& disconnected, int limitMs)
@@ -112,46 +81,46 @@ void ReceiveWithTimeout(SOCKET socket, char* buffer, long& length, bool& disconn
     length = read;
 }
 
+Deadline DeadlineAfter(int limitMs)
+{
+    return limitMs > 0 ? Clock::now() + std::chrono::milliseconds(limitMs) : kNoDeadline;
+}
+
+int RemainingMs(Deadline deadline)
+{
+    if (deadline == kNoDeadline)
+        return -1;
+    const auto left = deadline - Clock::now();
+    if (left <= Clock::duration::zero())
+        return 0;
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    return static_cast<int>(std::min<decltype(ms)>(ms, std::numeric_limits<int>::max()));
+}
+
 bool ReceiveFrame(SOCKET socket, bool& disconnected, std::uint8_t& type, std::vector<char>& payload, int limitMs)
 {
     disconnected = false;
     payload.clear();
     if (!IsValidSocket(socket))
         return false;
-
-    const bool limited = limitMs > 0;
-    bool failed = false;
-    unsigned char lengthBytes[4];
-    char* lengthBuffer = reinterpret_cast<char*>(lengthBytes);
-    if (limited) {
-        long length = 1;
-        ReceiveWithTimeout(socket, lengthBuffer, length, disconnected, limitMs);
-        if (length <= 0)
-            return false;  // silence leaves `disconnected` clear: try again later
-        if (!ReceiveRemaining(socket, lengthBuffer + 1, 3, disconnected, failed, limitMs))
-            return false;
-    } else if (ReceiveBlocking(socket, lengthBuffer, 4, disconnected, failed) != 4) {
-        return false;
+    FrameReader reader;
+    switch (reader.ReadUntil(socket, disconnected, DeadlineAfter(limitMs))) {
+    case FrameReader::Status::Complete:
+        type = reader.Type();
+        payload = reader.TakePayload();
+        return true;
+    case FrameReader::Status::Incomplete:
+        // Silence leaves `disconnected` clear: try again later. Part of a
+        // frame cannot be continued by a later call.
+        disconnected = reader.HasBegun();
+        break;
+    case FrameReader::Status::BadLength:
+    case FrameReader::Status::Closed:
+    case FrameReader::Status::Failed:
+        break;
     }
-
-    const std::uint32_t size = (std::uint32_t{lengthBytes[0]} << 24) | (std::uint32_t{lengthBytes[1]} << 16)
-        | (std::uint32_t{lengthBytes[2]} << 8) | std::uint32_t{lengthBytes[3]};
-    if (size == 0 || size > kMaxFrameLength)
-        return false;
-
-    char typeByte = 0;
-    const bool typeRead = limited ? ReceiveRemaining(socket, &typeByte, 1, disconnected, failed, limitMs)
-                                  : ReceiveBlocking(socket, &typeByte, 1, disconnected, failed) == 1;
-    if (!typeRead) {
-        disconnected = disconnected || !failed;
-        return false;
-    }
-    type = static_cast<std::uint8_t>(typeByte);
-
-    payload.assign(size + 1, '\0');
-    if (limited)
-        return ReceiveRemaining(socket, payload.data(), size, disconnected, failed, limitMs);
-    return ReceiveBlocking(socket, payload.data(), size, disconnected, failed) == static_cast<long>(size);
+    payload = reader.TakePayload();
+    return false;
 }
 
 std::string PayloadText(const std::vector<char>& payload)
@@ -161,19 +130,25 @@ std::string PayloadText(const std::vector<char>& payload)
     return std::string(payload.data(), strnlen(payload.data(), payload.size()));
 }
 
-long SendAll(SOCKET socket, const char* bytes, long count, bool& disconnected, int& lastError)
+long SendAllBefore(SOCKET socket, const char* bytes, long count, bool& disconnected, int& lastError,
+                   Deadline deadline)
 {
     if (count <= 0)
         return 0;
     long written = 0;
     while (written < count) {
-        const long sent = SendSome(socket, bytes + written, static_cast<std::size_t>(count - written));
+        // Never blocks in send itself: a full buffer is waited out with poll,
+        // which the deadline bounds and a shutdown ends at once.
+        const long sent = SendSome(socket, bytes + written, static_cast<std::size_t>(count - written), true);
         if (sent < 0) {
             lastError = LastSocketError();
             if (lastError == SocketError::WouldBlock) {
-                // A full buffer on a non-blocking socket: wait for room, then
-                // continue with the unsent remainder.
-                if (WaitWritable(socket, -1) == WaitResult::Failed)
+                const int remaining = RemainingMs(deadline);
+                if (remaining == 0) {
+                    lastError = SocketError::TimedOut;
+                    return -1;
+                }
+                if (WaitWritable(socket, remaining) == WaitResult::Failed)
                     return -1;
                 continue;
             }
@@ -188,13 +163,18 @@ long SendAll(SOCKET socket, const char* bytes, long count, bool& disconnected, i
     return written;
 }
 
+long SendAll(SOCKET socket, const char* bytes, long count, bool& disconnected, int& lastError, int limitMs)
+{
+    return SendAllBefore(socket, bytes, count, disconnected, lastError, DeadlineAfter(limitMs));
+}
+
 std::string FrameHeader(std::uint8_t type, std::uint32_t length)
 {
     return {static_cast<char>(length >> 24), static_cast<char>(length >> 16), static_cast<char>(length >> 8),
             static_cast<char>(length), static_cast<char>(type)};
 }
 
-bool SendFrame(SOCKET socket, std::uint8_t type, std::string_view payload)
+bool SendFrameBefore(SOCKET socket, std::uint8_t type, std::string_view payload, Deadline deadline)
 {
     if (!IsValidSocket(socket))
         return false;
@@ -205,7 +185,12 @@ bool SendFrame(SOCKET socket, std::uint8_t type, std::string_view payload)
     bool disconnected = false;
     int error = 0;
     const long size = static_cast<long>(frame.size());
-    return SendAll(socket, frame.data(), size, disconnected, error) == size;
+    return SendAllBefore(socket, frame.data(), size, disconnected, error, deadline) == size;
+}
+
+bool SendFrame(SOCKET socket, std::uint8_t type, std::string_view payload, int limitMs)
+{
+    return SendFrameBefore(socket, type, payload, DeadlineAfter(limitMs));
 }
 
 }  // namespace DarIdadod::Controller

@@ -2,10 +2,11 @@
 
 #include "platform/Diagnostics.h"
 #include "session/DarIdadodHostHandler.h"
-#include "session/Frame.h"
 
+#include <algorithm>
 #include <chrono>
 #include <sys/socket.h>
+#include <thread>
 
 namespace DarIdadod::Controller {
 
@@ -14,16 +15,10 @@ using namespace Platform;
 namespace {
 
 constexpr std::uint16_t kDefaultPort = 16000;
-// Room for a burst of phones while the accept thread turns one away; a
-// smaller queue makes the system drop connection attempts into slow retries.
+// Room for a burst of phones between two turns of the accept loop; a smaller
+// queue makes the system drop connection attempts into slow retries.
 constexpr int kListenBacklog = 64;
 constexpr auto kStopWait = std::chrono::milliseconds(1000);
-
-// A phone that vanishes from the network without closing is noticed after
-// about 60 s of silence plus a few unanswered probes.
-constexpr int kKeepAliveIdleSeconds = 60;
-constexpr int kKeepAliveIntervalSeconds = 10;
-constexpr int kKeepAliveProbes = 3;
 
 // After "No More Connect" the phone gets about a second to close, and one
 // that keeps sending is read for at most about three.
@@ -31,23 +26,37 @@ constexpr int kAwaitClosePasses = 3;
 constexpr int kAwaitCloseBudgetMs = 1000;
 constexpr long kAwaitCloseFirstRequest = 256;
 
-void CloseAfterFailure(SOCKET socket, bool disconnected)
+PendingConnections::Limits PendingLimits(const LocalHostLimits& limits)
 {
-    if (disconnected)
-        CloseSocket(socket);
-    else
-        HardClose(socket);
+    PendingConnections::Limits pending;
+    pending.perAddress = limits.pendingPerAddress;
+    pending.total = limits.pendingTotal;
+    pending.firstMessageMs = limits.firstMessageMs;
+    return pending;
 }
 
 }  // namespace
 
-CLocalHost::CLocalHost(CDarIdadodHostHandler* handler) : CDarIdadodHost(handler) {}
+CLocalHost::CLocalHost(CDarIdadodHostHandler* handler, LocalHostLimits limits)
+    : CDarIdadodHost(handler),
+      limits_(limits),
+      pending_(PendingLimits(limits), [this](UniqueSocket connection, std::uint8_t type, const std::string& text) {
+          OnFirstMessage(std::move(connection), type, text);
+      })
+{
+}
 
 CLocalHost::~CLocalHost()
 {
     Stop();
     // Stop waits a bounded time; the host must still outlive every thread.
-    ShutdownSocket(loggingIn_.load());
+    {
+        std::lock_guard lock(handleLock_);
+        ShutdownSocket(loggingIn_.load());
+        ShutdownSocket(session_.load());
+        for (const SOCKET socket : turningAway_)
+            ShutdownSocket(socket);
+    }
     threads_.JoinAll();
 }
 
@@ -63,6 +72,8 @@ int CLocalHost::Start(std::uint16_t port)
     probe.Reset();
 
     port_ = port;
+    if (!pending_.Start())
+        return EAGAIN;
     UniqueSocket listening(CreateTcpSocket());
     // A socket that failed to bind or listen makes the first accept fail, and
     // the accept thread ends at once with OnHostDown.
@@ -73,80 +84,52 @@ int CLocalHost::Start(std::uint16_t port)
     if (!threads_.Spawn([this, socket] { AcceptLoop(socket); })) {
         listening_ = INVALID_SOCKET;
         CloseSocket(socket);
+        pending_.Stop();
         return EAGAIN;
     }
     return 0;
 }
 
-void CLocalHost::AcceptLoop(SOCKET listening)
-{
-    if (auto* handler = Handler()) {
-        hostUp_ = true;
-        handler->OnHostUp(this);
-    }
-    for (;;) {
-        const SOCKET connection = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
-        if (!IsValidSocket(connection))
-            break;
-        DisableNagle(connection);
-        AdmitOrTurnAway(connection);
-    }
-    {
-        // Stop may be shutting the socket down; close it only once it let go.
-        std::lock_guard lock(socketLock_);
-        listening_ = INVALID_SOCKET;
-        CloseSocket(listening);
-    }
-    ReportHostDown(Handler());
-}
+// ---- Login and session ----------------------------------------------------
 
-void CLocalHost::AdmitOrTurnAway(SOCKET connection)
+void CLocalHost::RunLogin(SOCKET connection, std::uint8_t type, const std::string& text)
 {
-    CDarIdadodHostHandler* handler = Handler();
-    if (!handler) {
-        HardClose(connection);
-        return;
-    }
-    if (handler->TryBeginLogin(this)) {
-        loggingIn_ = connection;
-        if (!threads_.Spawn([this, connection] { RunLogin(connection); })) {
-            loggingIn_ = INVALID_SOCKET;
-            handler->AbandonLogin(this);
-            HardClose(connection);
-        }
-        return;
+    {
+        // A frame left half read by an earlier login never continues here.
+        std::lock_guard lock(loginReaderLock_);
+        loginReader_.Reset();
+        loginReaderSocket_ = connection;
     }
     bool disconnected = false;
     bool guestLeft = false;
-    handler->OnBusy(connection, disconnected, guestLeft, this);
+    CDarIdadodHostHandler* handler = Handler();
+    const bool admitted = handler && handler->OnConnect(connection, type, text, disconnected, guestLeft, this);
+    if (admitted && BeginSession(connection))
+        return;
+    {
+        std::lock_guard lock(handleLock_);
+        loggingIn_ = INVALID_SOCKET;
+    }
     CloseAfterFailure(connection, disconnected);
 }
 
-void CLocalHost::RunLogin(SOCKET connection)
-{
-    bool disconnected = false;
-    bool guestLeft = false;
-    CDarIdadodHostHandler* handler = Handler();
-    const bool admitted = handler && handler->OnConnect(connection, disconnected, guestLeft, this);
-    loggingIn_ = INVALID_SOCKET;
-    if (admitted && Handler())
-        BeginSession(connection);
-    else
-        CloseAfterFailure(connection, disconnected);
-}
-
-void CLocalHost::BeginSession(SOCKET connection)
+bool CLocalHost::BeginSession(SOCKET connection)
 {
     // Messages of a previous session never reach the new phone.
     SetClosing(true);
-    ClearMessages();
+    OpenQueueForSession();
     ClearFiles();
     SetClosing(false);
 
-    EnableKeepAlive(connection, kKeepAliveIdleSeconds, kKeepAliveIntervalSeconds, kKeepAliveProbes);
     unsigned generation;
     {
-        std::lock_guard lock(socketLock_);
+        std::lock_guard socketLock(socketLock_);
+        std::lock_guard handleLock(handleLock_);
+        // Stop detaches the handler before it shuts the handles down: either
+        // it sees this session socket, or the session never begins.
+        if (!Handler())
+            return false;
+        loggingIn_ = INVALID_SOCKET;
         generation = ++generation_;
         session_ = connection;
         sessionEndPending_ = true;
@@ -155,6 +138,7 @@ void CLocalHost::BeginSession(SOCKET connection)
     threads_.Spawn([this] { ReceiveLoop(); });
     threads_.Spawn([this, generation] { SendLoop(generation); });
     threads_.Spawn([this, generation] { FileLoop(generation); });
+    return true;
 }
 
 void CLocalHost::ReceiveLoop()
@@ -179,7 +163,13 @@ void CLocalHost::ReceiveLoop()
 void CLocalHost::EndSession()
 {
     {
-        std::lock_guard lock(socketLock_);
+        // A writer blocked on a phone that stopped reading lets go at once.
+        std::lock_guard lock(handleLock_);
+        ShutdownSocket(session_.load());
+    }
+    {
+        std::lock_guard socketLock(socketLock_);
+        std::lock_guard handleLock(handleLock_);
         CloseSocket(session_.exchange(INVALID_SOCKET));
         SetSessionInfo({});
         SetClosing(false);
@@ -211,6 +201,7 @@ void CLocalHost::FileLoop(unsigned generation)
         ClearFiles();
 }
 
+// ---- Host slots -----------------------------------------------------------
 
 SOCKET CLocalHost::LockSocket()
 {
@@ -234,21 +225,53 @@ bool CLocalHost::HasSessionSocket() const
 bool CLocalHost::ReceiveMessage(SOCKET socket, bool& disconnected, bool&, std::uint8_t& type,
                                 std::vector<char>& payload, int limitMs)
 {
-    return ReceiveFrame(socket, disconnected, type, payload, limitMs);
+    if (limitMs <= 0)
+        return ReceiveFrame(socket, disconnected, type, payload, 0);
+    // The login polls with short limits; a phone whose frame straddles two
+    // polls (a header written apart from its payload) is read on.
+    std::lock_guard lock(loginReaderLock_);
+    if (loginReaderSocket_ != socket) {
+        loginReader_.Reset();
+        loginReaderSocket_ = socket;
+    }
+    payload.clear();
+    switch (loginReader_.ReadUntil(socket, disconnected, DeadlineAfter(limitMs))) {
+    case FrameReader::Status::Complete:
+        type = loginReader_.Type();
+        payload = loginReader_.TakePayload();
+        return true;
+    case FrameReader::Status::Incomplete:
+        return false;
+    case FrameReader::Status::Closed:
+    case FrameReader::Status::Failed:
+    case FrameReader::Status::BadLength:
+        loginReader_.Reset();
+        return false;
+    }
+    return false;
 }
 
 bool CLocalHost::SendMessageNow(SOCKET socket, std::uint8_t type, std::string_view text)
 {
-    return SendFrame(socket, type, text);
+    if (SendFrame(socket, type, text, limits_.sendMs))
+        return true;
+    // A phone that does not take a frame in time, or a frame written only in
+    // part, leaves nothing to continue: the connection ends.
+    ShutdownSocket(socket);
+    return false;
 }
 
 bool CLocalHost::SendFileChunk(SOCKET socket, std::string_view binMessage, const char* bytes, std::size_t count)
 {
+    const Deadline deadline = DeadlineAfter(limits_.sendMs);
     bool disconnected = false;
     int error = 0;
     const long length = static_cast<long>(count);
-    return SendFrame(socket, kFrameTypeJson, binMessage)
-        && SendAll(socket, bytes, length, disconnected, error) == length;
+    if (SendFrameBefore(socket, kFrameTypeJson, binMessage, deadline)
+        && SendAllBefore(socket, bytes, length, disconnected, error, deadline) == length)
+        return true;
+    ShutdownSocket(socket);
+    return false;
 }
 
 void CLocalHost::AwaitClose(SOCKET socket, bool& disconnected, bool&, int)
@@ -278,32 +301,55 @@ void CLocalHost::SendFinalMessage(std::uint8_t type, std::string_view text)
 
 void CLocalHost::CloseSession()
 {
+    unsigned generation;
     {
-        std::lock_guard lock(socketLock_);
+        // Not under the socket lock: a writer blocked on a phone that does
+        // not read holds it, and the shutdown is what frees it at once. The
+        // receive thread notices too and closes the handle itself.
+        std::lock_guard lock(handleLock_);
         if (!IsValidSocket(session_.load()))
             return;
-        // The receive thread notices at once and closes the handle itself.
+        generation = generation_.load();
         ShutdownSocket(session_.load());
-        SetSessionInfo({});
-        SetClosing(false);
+    }
+    {
+        std::lock_guard lock(socketLock_);
+        if (SessionIsCurrent(generation)) {
+            SetSessionInfo({});
+            SetClosing(false);
+        }
     }
     WakeQueueWaiters();
+}
+
+void CLocalHost::ShutdownLogin()
+{
+    std::lock_guard lock(handleLock_);
+    ShutdownSocket(loggingIn_.load());
 }
 
 void CLocalHost::Stop()
 {
     CDarIdadodHostHandler* handler = DetachHandler();
+    pending_.Stop();
     bool closedListening = false;
     bool closedSession = false;
     {
-        std::lock_guard lock(socketLock_);
+        std::lock_guard lock(handleLock_);
         if ((closedListening = IsValidSocket(listening_.load())))
             ShutdownSocket(listening_.load());
         if ((closedSession = IsValidSocket(session_.load())))
             ShutdownSocket(session_.load());
+        for (const SOCKET socket : turningAway_)
+            ShutdownSocket(socket);
     }
     WakeQueueWaiters();
-    threads_.WaitUntilIdle(kStopWait);
+    // A login gets its time to tell the phone that the service stops; one
+    // that still writes after it is cut off.
+    if (!threads_.WaitUntilIdle(kStopWait)) {
+        ShutdownLogin();
+        threads_.WaitUntilIdle(kStopWait);
+    }
     AttachHandler(handler);
     if (closedSession)
         ReportSessionEnded(handler);

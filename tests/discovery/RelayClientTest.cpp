@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <thread>
 
 namespace DarIdadod::Test {
 namespace {
@@ -41,6 +42,8 @@ protected:
         options.apiBaseUrl = api.BaseUrl();
         options.isConnected = [] { return true; };
         options.keepAliveClock = [this] { return clockBase + std::chrono::seconds(fakeSeconds.load()); };
+        options.firstMessageLimitMs = firstMessageLimitMs;
+        options.sendLimitMs = sendLimitMs;
         return std::make_unique<CRelayClient>(&handler, kUdid, std::move(options));
     }
 
@@ -77,6 +80,8 @@ protected:
     FakeHostHandler handler;
     const Clock::time_point clockBase = Clock::now();
     std::atomic<std::int64_t> fakeSeconds{0};
+    int firstMessageLimitMs = kFirstMessageLimitMs;
+    int sendLimitMs = kSendLimitMs;
     std::unique_ptr<CRelayClient> client;
 };
 
@@ -323,6 +328,71 @@ TEST_F(RelayClientTest, StopDuringAGuestSessionEndsSessionAndConnectionOnceEach)
     client.reset();
     EXPECT_EQ(handler.sessionsEnded, 1);
     EXPECT_EQ(handler.hostDowns, 1);
+}
+
+TEST_F(RelayClientTest, GuestFirstMessageHasOneDeadlineAndHoldsNoLoginMeanwhile)
+{
+    firstMessageLimitMs = 1000;
+    auto peer = LoggedIn();
+    ASSERT_TRUE(peer);
+    peer->WriteLine("connectguest,0");
+    const auto silentFrom = Clock::now();
+    EXPECT_EQ(peer->ReadLine(), "banguest,0");
+    EXPECT_GT(Clock::now() - silentFrom, 900ms);
+    EXPECT_LT(Clock::now() - silentFrom, 3000ms);
+    EXPECT_EQ(handler.logins, 0);
+    EXPECT_TRUE(WaitUntil([&] { return client->State() == RelayState::Online; }));
+
+    // A guest whose first frame trickles in, each byte in time: the frame is
+    // not, and the relay stream is out of step after it.
+    peer->WriteLine("connectguest,0");
+    peer->Link().SendRaw("relay,0,105\n" + FrameHeader(1, 100));
+    const auto trickleFrom = Clock::now();
+    std::atomic<bool> closed{false};
+    std::thread trickle([&] {
+        for (int byte = 0; byte < 100 && !closed; ++byte) {
+            std::this_thread::sleep_for(200ms);
+            peer->Link().SendRaw("x");
+        }
+    });
+    EXPECT_TRUE(peer->Link().WaitClosed(10000));
+    closed = true;
+    trickle.join();
+    EXPECT_LT(Clock::now() - trickleFrom, 3000ms);
+    EXPECT_EQ(handler.logins, 0);
+    EXPECT_TRUE(WaitUntil([&] { return handler.hostDowns == 1; }));
+    EXPECT_TRUE(LoggedIn());
+}
+
+TEST_F(RelayClientTest, RelayThatStopsReadingCostsTheConnection)
+{
+    struct Case {
+        const char* label;
+        int sendLimitMs;
+        std::size_t queuedMegabytes;
+    };
+    const Case cases[] = {
+        {"a write waits out the send limit", 500, 24},
+        {"the queue outgrows its bound", kSendLimitMs, 4 * kMaxQueuedBytes / (1 << 20)},
+    };
+    for (const Case& item : cases) {
+        sendLimitMs = item.sendLimitMs;
+        auto peer = LoggedIn();
+        ASSERT_TRUE(peer);
+        AdmitGuest(*peer, "deaf");
+        const int downs = handler.hostDowns;
+        const int ended = handler.sessionsEnded;
+        // Until the connection goes: the socket buffers take an unknown share.
+        const std::string large(1 << 20, 'x');
+        for (std::size_t i = 0; i < item.queuedMegabytes && handler.hostDowns == downs; ++i)
+            client->QueueMessage(1, large);
+        EXPECT_TRUE(WaitUntil([&] { return handler.hostDowns == downs + 1; })) << item.label;
+        EXPECT_EQ(handler.sessionsEnded, ended + 1) << item.label;
+        EXPECT_TRUE(peer->Link().WaitClosed(10000)) << item.label;
+        EXPECT_TRUE(LoggedIn()) << item.label << ": the client logs in again";
+        client->Stop();
+        client.reset();
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "session/RemoteMessage.h"
 
+#include <sys/socket.h>
+
 namespace DarIdadod::Test {
 
 using namespace Controller;
@@ -25,6 +27,25 @@ std::string NoMoreConnectReply()
     return reply.Serialize();
 }
 
+namespace {
+
+bool HasKeepAlive(SOCKET socket)
+{
+    int on = 0;
+    socklen_t length = sizeof on;
+    return ::getsockopt(socket, SOL_SOCKET, SO_KEEPALIVE, &on, &length) == 0 && on != 0;
+}
+
+// Writes replies for as long as the phone takes them.
+void Flood(SOCKET socket, CDarIdadodHost* host)
+{
+    const std::string reply = NoMoreConnectReply() + std::string(4096, ' ');
+    while (host->SendMessageNow(socket, 1, reply)) {
+    }
+}
+
+}  // namespace
+
 bool FakeHostHandler::IsIdle()
 {
     std::lock_guard lock(stateLock_);
@@ -46,17 +67,22 @@ void FakeHostHandler::AbandonLogin(CDarIdadodHost*)
     state_ = State::Idle;
 }
 
-bool FakeHostHandler::OnConnect(SOCKET socket, bool& disconnected, bool& guestLeft, CDarIdadodHost* host)
+bool FakeHostHandler::OnConnect(SOCKET socket, std::uint8_t type, const std::string& text, bool&, bool&,
+                                CDarIdadodHost* host)
 {
     ++logins;
+    if (!HasKeepAlive(socket))
+        ++withoutKeepAlive;
     const int concurrent = ++concurrentLogins;
     for (int most = mostConcurrentLogins; concurrent > most && !mostConcurrentLogins.compare_exchange_weak(most, concurrent);)
         ;
-    std::uint8_t type = 0;
-    std::string text;
     RemoteMessage login;
-    const bool admitted = host->ReceiveMessageText(socket, disconnected, guestLeft, type, text, 10000)
-        && login.Parse(text) && login.Command() == "login" && login.GetField("udid");
+    bool admitted = type == 1 && login.Parse(text) && login.Command() == "login" && login.GetField("udid");
+    if (admitted && *login.GetField("udid") == kFloodUdid) {
+        Flood(socket, host);
+        ++floodLoginsEnded;
+        admitted = false;
+    }
     if (admitted)
         host->SetSessionInfo({*login.GetField("udid"), login.GetField("name").value_or(""), "android", "1.6"});
     --concurrentLogins;
@@ -68,6 +94,8 @@ bool FakeHostHandler::OnConnect(SOCKET socket, bool& disconnected, bool& guestLe
 void FakeHostHandler::OnBusy(SOCKET socket, bool& disconnected, bool& guestLeft, CDarIdadodHost* host)
 {
     ++busyAnswers;
+    if (!HasKeepAlive(socket))
+        ++withoutKeepAlive;
     host->SendMessageNow(socket, 1, NoMoreConnectReply());
     host->AwaitClose(socket, disconnected, guestLeft, 1000);
 }

@@ -2,7 +2,9 @@
 
 // A handler standing in for the controller: it admits a phone whose first
 // message is {"cmd":"login","udid":...}, turns away phones while busy the way
-// the controller does, and counts what the host reports.
+// the controller does, and counts what the host reports. A login with the
+// udid kFloodUdid is never admitted: its login writes replies until a write
+// fails, as for a phone that never reads.
 
 #include "session/DarIdadodHost.h"
 #include "session/DarIdadodHostHandler.h"
@@ -22,7 +24,8 @@ public:
     bool IsIdle() override;
     bool TryBeginLogin(CDarIdadodHost* host) override;
     void AbandonLogin(CDarIdadodHost* host) override;
-    bool OnConnect(SOCKET socket, bool& disconnected, bool& guestLeft, CDarIdadodHost* host) override;
+    bool OnConnect(SOCKET socket, std::uint8_t type, const std::string& text, bool& disconnected, bool& guestLeft,
+                   CDarIdadodHost* host) override;
     void OnBusy(SOCKET socket, bool& disconnected, bool& guestLeft, CDarIdadodHost* host) override;
     void OnSessionStarted(CDarIdadodHost* host) override;
     void OnSessionEnded(CDarIdadodHost* host) override;
@@ -40,6 +43,9 @@ public:
     std::atomic<int> sessionsEnded{0};
     std::atomic<int> hostUps{0};
     std::atomic<int> hostDowns{0};
+    // Connections seen by OnConnect or OnBusy without TCP keep-alive on.
+    std::atomic<int> withoutKeepAlive{0};
+    std::atomic<int> floodLoginsEnded{0};
 
 private:
     enum class State { Idle, LoggingIn, Connected };
@@ -49,6 +55,8 @@ private:
     mutable std::mutex messagesLock_;  // guards messages_
     std::vector<std::string> messages_;
 };
+
+inline constexpr const char* kFloodUdid = "flood";
 
 // The login message the fake handler admits.
 std::string LoginMessage(const std::string& udid);

@@ -1,7 +1,10 @@
 #include "session/Frame.h"
 
+#include "platform/ClientSockets.h"
+
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <sys/socket.h>
 #include <thread>
@@ -117,23 +120,41 @@ TEST(FrameTest, SilenceWithinLimitLeavesPeerConnectedAndSocketBlocking)
     EXPECT_TRUE(IsBlocking(pair.pc.Get()));
 }
 
-TEST(FrameTest, SlowButSteadyPayloadCompletesBeyondTheLimit)
+TEST(FrameTest, LimitIsOneDeadlineForTheWholeFrameHoweverSteadyThePeer)
 {
+    // One byte per interval, each well within the limit: the frame as a
+    // whole is not, and the stream is out of step after it.
     SocketPair pair;
-    const std::string payload(50, 'p');
+    std::atomic<bool> done{false};
     std::thread writer([&] {
         pair.Write(FrameHeader(1, 50));
-        for (int piece = 0; piece < 5; ++piece) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            pair.Write(payload.substr(static_cast<std::size_t>(piece) * 10, 10));
+        for (int byte = 0; byte < 50 && !done; ++byte) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ::send(pair.phone.Get(), "p", 1, MSG_NOSIGNAL);
         }
     });
     bool disconnected = false;
     std::uint8_t type = 0;
     std::vector<char> received;
-    EXPECT_TRUE(ReceiveFrame(pair.pc.Get(), disconnected, type, received, 300));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(ReceiveFrame(pair.pc.Get(), disconnected, type, received, 300));
+    const auto took = std::chrono::steady_clock::now() - start;
+    done = true;
     writer.join();
-    EXPECT_EQ(PayloadText(received), payload);
+    EXPECT_TRUE(disconnected) << "part of a frame cannot be continued";
+    EXPECT_LT(took, std::chrono::milliseconds(1500));
+}
+
+TEST(FrameTest, AnnouncedLengthIsNotAllocatedBeforeItsBytesArrive)
+{
+    SocketPair pair;
+    pair.Write(FrameHeader(1, kMaxFrameLength) + "0123456789");
+    bool disconnected = false;
+    std::uint8_t type = 0;
+    std::vector<char> payload;
+    EXPECT_FALSE(ReceiveFrame(pair.pc.Get(), disconnected, type, payload, 200));
+    EXPECT_LT(payload.capacity(), std::size_t{64 * 1024}) << "the buffer follows the bytes, not the header";
+    EXPECT_EQ(std::string(payload.data(), 10), "0123456789");
 }
 
 TEST(FrameTest, PeerEndingTheStreamIsReported)
@@ -199,6 +220,21 @@ TEST(FrameTest, SendAllContinuesWithTheRemainderAfterPartialWrites)
     reader.join();
     EXPECT_EQ(sent, static_cast<long>(data.size()));
     EXPECT_TRUE(received == data) << "bytes were re-sent or lost after a partial write";
+}
+
+TEST(FrameTest, SendAllToAPeerThatNeverReadsGivesUpAtItsDeadline)
+{
+    SocketPair pair;
+    const std::string data(8 << 20, 'x');
+    bool disconnected = false;
+    int error = 0;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(SendAll(pair.pc.Get(), data.data(), static_cast<long>(data.size()), disconnected, error, 300), -1);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(error, SocketError::TimedOut);
+    EXPECT_FALSE(disconnected);
+    EXPECT_GE(took, std::chrono::milliseconds(250));
+    EXPECT_LT(took, std::chrono::milliseconds(3000));
 }
 
 TEST(FrameTest, SendAllToClosedPeerReportsDisconnected)

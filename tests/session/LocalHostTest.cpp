@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <memory>
+#include <sys/socket.h>
 #include <thread>
 
 namespace DarIdadod::Test {
@@ -24,6 +26,16 @@ protected:
     {
         ASSERT_EQ(host->Start(16000), 0);
         ASSERT_TRUE(WaitUntil([&] { return handler.hostUps == 1; }));
+    }
+
+    // Replaces the host by one with other limits, listening.
+    void Restart(LocalHostLimits limits)
+    {
+        host.reset();
+        const int ups = handler.hostUps;
+        host = std::make_unique<CLocalHost>(&handler, limits);
+        ASSERT_EQ(host->Start(16000), 0);
+        ASSERT_TRUE(WaitUntil([&] { return handler.hostUps == ups + 1; }));
     }
 
     // A phone that has logged in and whose session has started.
@@ -84,6 +96,7 @@ TEST_F(LocalHostTest, BusyPhoneGetsNoMoreConnectAndIsClosedAboutOneSecondLaterWh
     EXPECT_TRUE(second.WaitClosed(10000));
     EXPECT_GE(std::chrono::steady_clock::now() - start, 900ms) << "the phone must get about a second to close first";
     EXPECT_EQ(handler.logins, 1);
+    EXPECT_EQ(handler.withoutKeepAlive, 0) << "keep-alive is on from acceptance, for the login and the turned away";
 }
 
 TEST_F(LocalHostTest, MessagesQueuedBeforeASessionNeverReachTheNextPhone)
@@ -155,9 +168,8 @@ TEST_F(LocalHostTest, ConcurrentConnectsAdmitExactlyOnePhone)
     constexpr int kPhones = 16;
     std::vector<TestPhone> phones(kPhones);
     // Every phone logs in at once; the one admitted is greeted once all
-    // others were turned away. Turning a phone away takes the accept thread
-    // a moment each, hence the long limit.
-    constexpr std::chrono::milliseconds kHammerLimit{90000};
+    // others were turned away.
+    constexpr std::chrono::milliseconds kHammerLimit{30000};
     std::atomic<int> turnedAway{0};
     std::atomic<int> welcomed{0};
     std::vector<std::thread> phoneThreads;
@@ -214,6 +226,115 @@ TEST_F(LocalHostTest, BadInputEndsOnlyThatSession)
     EXPECT_TRUE(WaitUntil([&] { return handler.Messages().size() == 2; }));
     host->QueueMessage(1, "{\"cmd\":\"still here\"}\n");
     EXPECT_TRUE(good->ReadFrame());
+}
+
+TEST_F(LocalHostTest, FirstMessageTricklingInOneByteAtATimeIsCutOffAtItsDeadline)
+{
+    Restart({.firstMessageMs = 1000});
+    TestPhone phone;
+    ASSERT_TRUE(phone.Connect(host->Port()));
+    const auto start = std::chrono::steady_clock::now();
+    std::atomic<bool> closed{false};
+    std::thread trickle([&] {
+        phone.SendRaw(FrameHeader(1, 100));
+        for (int byte = 0; byte < 100 && !closed; ++byte) {
+            std::this_thread::sleep_for(200ms);
+            phone.SendRaw("x");
+        }
+    });
+    EXPECT_TRUE(phone.WaitClosed(10000));
+    const auto took = std::chrono::steady_clock::now() - start;
+    closed = true;
+    trickle.join();
+    EXPECT_GE(took, 900ms);
+    EXPECT_LT(took, 3000ms) << "every byte came in time, the message did not";
+    EXPECT_EQ(handler.logins, 0);
+    EXPECT_TRUE(handler.IsIdle()) << "a connection without a whole first message never holds the login";
+}
+
+TEST_F(LocalHostTest, LoginFrameStraddlingTwoShortReadsIsReadOn)
+{
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    Platform::UniqueSocket pc(fds[0]);
+    TestPhone phone(fds[1]);
+    const std::string auth = "{\"cmd\":\"auth\"}\n";
+    bool disconnected = true;
+    bool guestLeft = false;
+    std::uint8_t type = 0;
+    std::vector<char> payload;
+    ASSERT_TRUE(phone.SendRaw(FrameHeader(1, static_cast<std::uint32_t>(auth.size()))));
+    EXPECT_FALSE(host->ReceiveMessage(pc.Get(), disconnected, guestLeft, type, payload, 100));
+    EXPECT_FALSE(disconnected) << "a header without its payload yet is no reason to end the login";
+    ASSERT_TRUE(phone.SendRaw(auth));
+    ASSERT_TRUE(host->ReceiveMessage(pc.Get(), disconnected, guestLeft, type, payload, 100));
+    EXPECT_EQ(PayloadText(payload), auth);
+}
+
+TEST_F(LocalHostTest, FiveHundredSilentConnectionsFromOneAddressDoNotKeepAPhoneOut)
+{
+    std::vector<Platform::UniqueSocket> silent;
+    for (int i = 0; i < 500; ++i) {
+        silent.push_back(OpenSilentConnection("127.0.0.2", host->Port()));
+        ASSERT_TRUE(silent.back().IsValid());
+    }
+    for (const auto& socket : silent)
+        Platform::WaitWritable(socket.Get(), 5000);  // connected, or already closed by the PC
+
+    const auto start = std::chrono::steady_clock::now();
+    TestPhone phone;
+    ASSERT_TRUE(phone.Connect(host->Port()));
+    ASSERT_TRUE(phone.SendText(LoginMessage("phone")));
+    EXPECT_TRUE(WaitUntil([&] { return handler.sessionsStarted == 1; }, 2000ms));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2000ms);
+    EXPECT_EQ(handler.logins, 1);
+}
+
+TEST_F(LocalHostTest, LoginWritingToAPhoneThatNeverReadsEndsWithinTheSendLimit)
+{
+    Restart({.sendMs = 500});
+    TestPhone flood;
+    ASSERT_TRUE(flood.Connect(host->Port()));
+    ASSERT_TRUE(flood.SendText(LoginMessage(kFloodUdid)));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitUntil([&] { return handler.floodLoginsEnded == 1; }));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5000ms);
+    EXPECT_TRUE(flood.WaitClosed(10000)) << "a phone that takes nothing loses the connection";
+    EXPECT_TRUE(WaitUntil([&] { return handler.IsIdle(); }));
+    AdmittedPhone("next");
+}
+
+TEST_F(LocalHostTest, CloseSessionAndStopEndAWriteBlockedOnAPhoneThatDoesNotRead)
+{
+    const std::function<void(CLocalHost&)> actions[] = {
+        [](CLocalHost& blocked) { blocked.CloseSession(); },
+        [](CLocalHost& blocked) { blocked.Stop(); },
+    };
+    int ended = 0;
+    for (const auto& action : actions) {
+        Restart({});
+        auto phone = AdmittedPhone("deaf");
+        // More than any socket buffers hold: once its first bytes arrive,
+        // the send thread is inside the write and stays there.
+        ASSERT_TRUE(host->QueueMessage(1, std::string(16 << 20, 'x')));
+        ASSERT_EQ(Platform::WaitReadable(phone->Socket(), 10000), Platform::WaitResult::Ready);
+        auto done = std::async(std::launch::async, [&] { action(*host); });
+        EXPECT_EQ(done.wait_for(2s), std::future_status::ready) << "the write held it up";
+        ++ended;
+        EXPECT_TRUE(WaitUntil([&] { return handler.sessionsEnded == ended; }, 2000ms));
+    }
+}
+
+TEST_F(LocalHostTest, QueueBeyondItsBoundEndsTheSessionOfAPhoneThatDoesNotRead)
+{
+    auto phone = AdmittedPhone("deaf");
+    // Until the session goes: the socket buffers take an unknown share.
+    const std::string large(1 << 20, 'x');
+    for (std::size_t queued = 0; queued < 4 * kMaxQueuedBytes && handler.sessionsEnded == 0; queued += large.size())
+        EXPECT_TRUE(host->QueueMessage(1, large));
+    EXPECT_TRUE(WaitUntil([&] { return handler.sessionsEnded == 1; }));
+    EXPECT_TRUE(phone->WaitClosed(10000));
+    EXPECT_EQ(host->QueuedBytes(), 0u) << "nothing more is queued for it";
 }
 
 }  // namespace

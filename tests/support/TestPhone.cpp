@@ -77,4 +77,22 @@ bool TestPhone::StaysQuiet(int quietMs)
     return WaitReadable(socket_.Get(), quietMs) == WaitResult::TimedOut;
 }
 
+UniqueSocket OpenSilentConnection(const char* fromAddress, std::uint16_t port)
+{
+    UniqueSocket socket(CreateTcpSocket());
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    sockaddr_in remote{};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(port);
+    remote.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (!socket.IsValid() || ::inet_pton(AF_INET, fromAddress, &local.sin_addr) != 1
+        || ::bind(socket.Get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0
+        || !SetBlocking(socket.Get(), false))
+        return {};
+    if (::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&remote), sizeof remote) != 0 && errno != EINPROGRESS)
+        return {};
+    return socket;
+}
+
 }  // namespace DarIdadod::Test

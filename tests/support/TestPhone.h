@@ -49,4 +49,9 @@ private:
     Platform::UniqueSocket socket_;
 };
 
+// A connection to 127.0.0.1:port from `fromAddress` (any of 127/8 is
+// loopback), started without waiting and never written to: what a peer that
+// holds connections open would leave. Invalid when it could not be started.
+Platform::UniqueSocket OpenSilentConnection(const char* fromAddress, std::uint16_t port);
+
 }  // namespace DarIdadod::Test
