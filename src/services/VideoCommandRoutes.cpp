@@ -23,8 +23,7 @@ std::optional<std::string> Member(const RemoteMessage& message, std::string_view
 constexpr std::pair<std::string_view, std::string_view> kOneMemberCommands[] = {
     {"removeplayitem", "ppath"}, {"captionsize", "action"}, {"playrate", "action"},
     {"volume", "action"},        {"setplayrate", "playrate"}, {"setpos", "pos"},
-    {"playplayitem", "ppath"},   {"caption", "action"},      {"setcaption", "ppath"},
-    {"setcaptionlang", "lcid"},
+    {"playplayitem", "ppath"},   {"caption", "action"},      {"setcaptionlang", "lcid"},
 };
 
 // The phone names the caption shift by the skip buttons' names.
@@ -68,6 +67,11 @@ std::optional<Params> VideoParams(const RemoteMessage& message)
         if (!direction)
             return std::nullopt;
         return Params{std::vector<std::string>{*direction}};
+    }
+    if (command == "setcaption") {
+        // The path may be missing: the bridge then sends nothing but still
+        // brings the player forward, as the phone expects of this command.
+        return Params{std::vector<std::string>{Member(message, "ppath").value_or("")}};
     }
     if (command == "abrepeat") {
         auto action = Member(message, "action");

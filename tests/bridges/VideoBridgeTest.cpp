@@ -300,6 +300,14 @@ TEST_F(VideoBridgeTest, RepliesBecomeExactPhoneMessages)
                  "\"changeablelang\":\"y\",\"iscaption\":\"y\",\"langlist\":[{\"lcid\":\"0\",\"name\":\"All\"},"
                  "{\"lcid\":\"1033\",\"name\":\"English\"},{\"lcid\":\"1042\",\"name\":\"Korean\"}],"
                  "\"resultmsg\":\"success\",\"selectedlang\":{\"lcid\":\"1042\",\"name\":\"Korean\"}},")},
+        {"caption information with a language twice: the last is selected", false,
+         "<result command=\"caption_info\" is_caption=\"1\"><sub visible=\"0\" lcid=\"1042\" ownersub=\"1\">"
+         "<lang lcid=\"1042\">Korean</lang><lang lcid=\"1033\">English</lang>"
+         "<lang lcid=\"1042\">Korean (SDH)</lang></sub></result>",
+         message("{\"cmd\":\"captioninfo\",\"param\":{\"caption\":\"hide\",\"changeablelang\":\"n\",\"iscaption\":\"y\","
+                 "\"langlist\":[{\"lcid\":\"0\",\"name\":\"All\"},{\"lcid\":\"1042\",\"name\":\"Korean\"},"
+                 "{\"lcid\":\"1033\",\"name\":\"English\"},{\"lcid\":\"1042\",\"name\":\"Korean (SDH)\"}],"
+                 "\"resultmsg\":\"success\",\"selectedlang\":{\"lcid\":\"1042\",\"name\":\"Korean (SDH)\"}},")},
         {"caption information without subtitles", false, "<result command=\"caption_info\" is_caption=\"0\"/>",
          message("{\"cmd\":\"captioninfo\",\"param\":{\"caption\":\"hide\",\"iscaption\":\"n\","
                  "\"resultmsg\":\"success\"},")},

@@ -48,7 +48,8 @@ TEST(VideoCommandRoutesTest, MembersBecomeParamsOrTheCommandIsDropped)
         {R"({"cmd":"abrepeat","param":{"action":"seta","pos":"12"}})", true, Strings{"seta", "12"}},
         {R"({"cmd":"abrepeat","param":{"pos":"12"}})", false, std::nullopt},
         {R"({"cmd":"setcaption","param":{"ppath":"/m/a.srt"}})", true, Strings{"/m/a.srt"}},
-        {R"({"cmd":"setcaption"})", false, std::nullopt},
+        {R"({"cmd":"setcaption"})", true, Strings{""}},
+        {R"({"cmd":"setcaption","param":{"ppath":""}})", true, Strings{""}},
         {R"({"cmd":"setcaptionlang","param":{"lcid":"1042"}})", true, Strings{"1042"}},
         {R"({"cmd":"setcaptionlang"})", false, std::nullopt},
     };
