@@ -59,4 +59,13 @@ std::string NameFromWire(std::string_view text)
     return bytes;
 }
 
+std::vector<std::string> NamesFromWire(const std::vector<std::string>& texts)
+{
+    std::vector<std::string> names;
+    names.reserve(texts.size());
+    for (const std::string& text : texts)
+        names.push_back(NameFromWire(text));
+    return names;
+}
+
 }  // namespace DarIdadod::Platform

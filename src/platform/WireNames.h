@@ -10,10 +10,13 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace DarIdadod::Platform {
 
 std::string NameToWire(std::string_view bytes);
 std::string NameFromWire(std::string_view text);
+// NameFromWire of each text, in order.
+std::vector<std::string> NamesFromWire(const std::vector<std::string>& texts);
 
 }  // namespace DarIdadod::Platform
