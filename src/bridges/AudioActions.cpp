@@ -62,7 +62,7 @@ std::u16string AddPlayItemElement(std::string_view tabIndices, const std::vector
     std::u16string element = u"<action command=\"add_playitem\" tab_indices=\"" + Attribute(tabIndices)
                              + u"\"><file_list>";
     for (const std::string& path : paths)
-        element += Utf8ToUtf16(MakeXmlElement("file_path", path));
+        element += Utf8ToUtf16(MakePathElement("file_path", path));
     return element + u"</file_list></action>";
 }
 

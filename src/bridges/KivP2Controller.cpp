@@ -87,17 +87,13 @@ bool ExactlyOneText(const Params& params)
     return params && params->size() == 1 && IsText(params->front());
 }
 
-bool AllText(const std::vector<std::string>& params)
-{
-    return std::all_of(params.begin(), params.end(), [](const std::string& text) { return IsText(text); });
-}
-
-// One "filepath" element per path, in order.
+// One "filepath" element per path, in order. Paths are file names, of any
+// bytes: each element carries them losslessly.
 std::string FilePathElements(const std::vector<std::string>& paths)
 {
     std::string elements;
     for (const std::string& path : paths)
-        elements += MakeXmlElement("filepath", path);
+        elements += MakePathElement("filepath", path);
     return elements;
 }
 
@@ -121,8 +117,6 @@ Built PlayItems(const Params& params, std::string_view command, bool paramsRequi
 {
     if (!HasParams(params))
         return {paramsRequired ? -1 : 0, ""};
-    if (!AllText(*params))
-        return {};
     return {0, "<action command=\"" + std::string(command) + "\">" + FilePathElements(*params) + "</action>"};
 }
 
@@ -138,9 +132,9 @@ Built RemovePlayItem(const Params& params)
 
 Built ChangePlayOrder(const Params& params)
 {
-    if (!params || params->size() != 2 || !IsText((*params)[0]))
+    if (!params || params->size() != 2)
         return {};
-    return {0, "<action command=\"move_playitem\">" + MakeXmlElement("filepath", (*params)[0]) + "<order>"
+    return {0, "<action command=\"move_playitem\">" + FilePathElements({(*params)[0]}) + "<order>"
                    + std::to_string(LeadingInt((*params)[1])) + "</order></action>"};
 }
 
@@ -148,12 +142,11 @@ Built ChangePlayOrder(const Params& params)
 // path sends nothing.
 Built OnePathElement(const Params& params, std::string_view command)
 {
-    if (!ExactlyOneText(params))
+    if (!params || params->size() != 1)
         return {};
     if (params->front().empty())
         return {0, ""};
-    return {0, "<action command=\"" + std::string(command) + "\">" + MakeXmlElement("filepath", params->front())
-                   + "</action>"};
+    return {0, "<action command=\"" + std::string(command) + "\">" + FilePathElements(*params) + "</action>"};
 }
 
 Built PlayPlayItem(const Params& params)

@@ -2,6 +2,7 @@
 
 #include "platform/Text.h"
 #include "platform/WindowChannel.h"
+#include "platform/WireNames.h"
 
 #include <tinyxml.h>
 
@@ -57,6 +58,11 @@ std::string MakeXmlElement(std::string_view name, std::string_view text)
     TiXmlPrinter printer;
     document.Accept(&printer);
     return printer.CStr();
+}
+
+std::string MakePathElement(std::string_view name, std::string_view path)
+{
+    return MakeXmlElement(name, Platform::NameToWire(path));
 }
 
 std::string CopyDataText(std::uint64_t dwData, std::string_view bytes)

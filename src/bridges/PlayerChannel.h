@@ -39,6 +39,11 @@ std::u16string SimpleActionElement(std::u16string_view command);
 // feed: "<name>text</name>\n". Empty when either is empty.
 std::string MakeXmlElement(std::string_view name, std::string_view text);
 
+// The same for the path of a file: a name that is not UTF-8 could not be
+// written as UTF-16, so it goes in the mapping of platform/WireNames.h (the
+// phone's), which the player undoes before opening the file.
+std::string MakePathElement(std::string_view name, std::string_view path);
+
 // The text of a player's WM_COPYDATA: UTF-16 converted to UTF-8 when the top
 // four bits of dwData are 5, else the bytes as they are. Either way it ends
 // at the first terminating zero.

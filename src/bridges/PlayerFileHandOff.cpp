@@ -2,6 +2,7 @@
 
 #include "bridges/AppControllerEventHandler.h"
 #include "platform/Digest.h"
+#include "platform/WireNames.h"
 
 #include <chrono>
 #include <cstdio>
@@ -33,7 +34,9 @@ std::string FileBinaryId(std::string_view path)
 bool HandOffPlayerFile(const Controller::RemoteMessage& reply, std::string_view targetapp, bool deleteAfterSend,
                        bool retryWhileUnreadable, IAppControllerEventHandler* handler, IAppController* bridge)
 {
-    const std::string path = reply.GetField("ppath").value_or("");
+    // The player names its file as it names any: in the mapping for names
+    // that are not UTF-8.
+    const std::string path = Platform::NameFromWire(reply.GetField("ppath").value_or(""));
     if (path.empty() || !handler)
         return false;
     bool readable = CanRead(path);

@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/TempFiles.h"
 #include "platform/Text.h"
+#include "platform/WireNames.h"
 
 #include <algorithm>
 
@@ -13,10 +14,12 @@ namespace DarIdadod::Services {
 
 namespace {
 
-// The byte-order mark, then the text as UTF-16LE.
+// The byte-order mark, then the text as UTF-16LE. The markup is ASCII, so
+// the mapping of the whole text touches only the names, which UTF-16 could
+// not otherwise carry when they are not UTF-8.
 std::string Utf16FileBytes(const std::string& text)
 {
-    return "\xFF\xFE" + Platform::Utf16LeBytes(Platform::Utf8ToUtf16(text));
+    return "\xFF\xFE" + Platform::Utf16LeBytes(Platform::Utf8ToUtf16(Platform::NameToWire(text)));
 }
 
 // A line break in a path would add lines of the phone's choosing to the list.

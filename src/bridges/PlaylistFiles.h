@@ -10,7 +10,7 @@
 namespace DarIdadod::Services {
 
 struct _MediaItem_t {
-    std::string path;   // as the phone sent it
+    std::string path;   // the file's path, any bytes
     std::string title;  // the file-name part of the path
 };
 
@@ -20,7 +20,8 @@ using MediaItemList = std::vector<_MediaItem_t>;
 MediaItemList MakeMediaItems(const std::vector<std::string>& paths);
 
 // The file contents, without and with encoding: titles and paths are
-// inserted verbatim, nothing is escaped.
+// inserted verbatim, nothing is escaped. Written to a file, names that are
+// not UTF-8 go in the mapping of platform/WireNames.h, as in player actions.
 std::string AsxPlaylistText(const MediaItemList& items);
 std::string PlsPlaylistText(const MediaItemList& items);
 

@@ -2,6 +2,7 @@
 
 #include "bridges/LeadingNumber.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <limits>
@@ -46,11 +47,13 @@ void SetLanguages(const TiXmlElement* sub, RemoteMessage& message)
         if (lcid && *lcid && !name.empty())
             languages.push_back({{"lcid", lcid}, {"name", name}});
     }
+    // Entries may share an lcid (two subtitle files of one language); phones
+    // have always been told the last of them.
     if (!selected.empty()) {
-        for (const TextMap& entry : languages) {
-            if (entry.at("lcid") == selected)
-                message.SetParamObject("selectedlang", entry);
-        }
+        const auto last = std::find_if(languages.rbegin(), languages.rend(),
+                                       [&selected](const TextMap& entry) { return entry.at("lcid") == selected; });
+        if (last != languages.rend())
+            message.SetParamObject("selectedlang", *last);
     }
     message.SetParamRecordList("langlist", languages);
 }

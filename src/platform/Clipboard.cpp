@@ -34,7 +34,8 @@ bool SetOnMainThread(const QString& text)
 bool SetText(std::string_view text)
 {
     const std::u16string wide = Utf8ToUtf16(text);
-    InputBackend().ClipboardText(Utf16ToUtf8(wide));
+    if (InputBackend().TakeClipboardText(Utf16ToUtf8(wide)))
+        return true;
     // Decided here, so that a headless paste never waits for the main thread.
     if (!HasClipboard())
         return false;

@@ -10,8 +10,9 @@ namespace DarIdadod::Platform::Clipboard {
 
 // Replaces the clipboard with the UTF-8 text (a malformed sequence becomes
 // U+FFFD); false when the clipboard could not be opened or set. Any thread;
-// the work runs on the main thread. With the input recorder the text is
-// logged as a "clipboard" line first, whether or not it can then be set.
+// the work runs on the main thread. With the input recorder, the recorder is
+// the clipboard: the text becomes a "clipboard" line, the desktop's
+// clipboard is left alone, and the result is true, with or without a display.
 bool SetText(std::string_view text);
 
 }  // namespace DarIdadod::Platform::Clipboard

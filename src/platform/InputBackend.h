@@ -13,8 +13,10 @@ public:
     virtual ~IInputBackend() = default;
     virtual void Key(std::uint8_t vk, bool up) = 0;
     virtual void Mouse(std::uint32_t flags, int dx, int dy, int data) = 0;
-    // What is about to be put on the clipboard (already in its final form).
-    virtual void ClipboardText(const std::string& text) = 0;
+    // Offers the text that is about to be put on the clipboard (already in
+    // its final form). True when the backend takes the clipboard's place
+    // (the recorder): the desktop's clipboard is then left alone.
+    virtual bool TakeClipboardText(const std::string& text) = 0;
 };
 
 // The backend of this process.

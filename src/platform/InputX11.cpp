@@ -75,7 +75,8 @@ public:
         ::XFlush(display);
     }
 
-    void ClipboardText(const std::string&) override {}
+    // The desktop's own clipboard holds the text.
+    bool TakeClipboardText(const std::string&) override { return false; }
 
 private:
     // Whole detents become clicks; the rest is kept, so that a phone that

@@ -1,6 +1,7 @@
 #include "services/AudioCommandRoutes.h"
 
 #include "bridges/AppController.h"
+#include "platform/WireNames.h"
 
 #include <climits>
 
@@ -65,10 +66,20 @@ Arguments OneMember(const RemoteMessage& message, std::string_view name)
     return value ? WithParams({*value}) : std::nullopt;
 }
 
+// The media paths the phone took from listings or playlists, as the names of
+// the files: names that are not UTF-8 travel in the mapping of WireNames.h.
+std::optional<std::vector<std::string>> PathList(const RemoteMessage& message)
+{
+    auto paths = ListMember(message, "ppathlist");
+    if (paths)
+        *paths = Platform::NamesFromWire(*paths);
+    return paths;
+}
+
 Arguments AddToPlaylist(const RemoteMessage& message)
 {
     const auto tabs = ListMember(message, "tabindices");
-    const auto paths = ListMember(message, "ppathlist");
+    const auto paths = PathList(message);
     if (!tabs || !paths)
         return std::nullopt;
     return AudioCommandArguments{paths, 0, JoinTabIndices(*tabs)};
@@ -132,7 +143,7 @@ std::optional<AudioCommandArguments> AudioCommandArgumentsOf(const RemoteMessage
 {
     const std::string& command = message.Command();
     if (command == "playwithplaylist")
-        return AudioCommandArguments{ListMember(message, "ppathlist"), 0, std::nullopt};
+        return AudioCommandArguments{PathList(message), 0, std::nullopt};
     if (command == "addtoplaylist")
         return AddToPlaylist(message);
     if (command == "removeplayitem" || command == "playplayitem")

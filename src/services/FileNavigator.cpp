@@ -5,11 +5,14 @@
 #include "platform/Files.h"
 #include "platform/FolderReader.h"
 #include "platform/Volumes.h"
+#include "platform/WireNames.h"
 #include "services/ListingJson.h"
-#include "services/WireNames.h"
 #include "session/Frame.h"
 
 namespace DarIdadod::Controller {
+
+using Platform::NameFromWire;
+using Platform::NameToWire;
 
 namespace {
 

@@ -2,14 +2,16 @@
 
 #include "platform/CaseFolding.h"
 #include "platform/FolderReader.h"
+#include "platform/WireNames.h"
 #include "services/ListingJson.h"
-#include "services/WireNames.h"
 #include "session/Frame.h"
 
 #include <set>
 #include <vector>
 
 namespace DarIdadod::Controller {
+
+using Platform::NameFromWire;
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "services/VideoCommandRoutes.h"
 
+#include "platform/WireNames.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -19,12 +21,21 @@ std::optional<std::string> Member(const RemoteMessage& message, std::string_view
     return value;
 }
 
+// A media path the phone took from a listing or a playlist, as the name of
+// the file: names that are not UTF-8 travel in the mapping of WireNames.h.
+std::optional<std::string> PathMember(const RemoteMessage& message)
+{
+    auto path = Member(message, "ppath");
+    if (path)
+        *path = Platform::NameFromWire(*path);
+    return path;
+}
+
 // Commands whose one required param member is passed alone.
 constexpr std::pair<std::string_view, std::string_view> kOneMemberCommands[] = {
     {"removeplayitem", "ppath"}, {"captionsize", "action"}, {"playrate", "action"},
     {"volume", "action"},        {"setplayrate", "playrate"}, {"setpos", "pos"},
-    {"playplayitem", "ppath"},   {"caption", "action"},      {"setcaption", "ppath"},
-    {"setcaptionlang", "lcid"},
+    {"playplayitem", "ppath"},   {"caption", "action"},      {"setcaptionlang", "lcid"},
 };
 
 // The phone names the caption shift by the skip buttons' names.
@@ -46,18 +57,18 @@ std::optional<Params> VideoParams(const RemoteMessage& message)
         std::optional<std::vector<std::string>> paths = message.GetParamList("ppathlist");
         if (!paths || paths->empty())
             return Params{};  // engaged: the command goes on, without paths
-        return Params{std::move(*paths)};
+        return Params{Platform::NamesFromWire(*paths)};
     }
     for (const auto& [name, member] : kOneMemberCommands) {
         if (name != command)
             continue;
-        auto value = Member(message, member);
+        auto value = member == "ppath" ? PathMember(message) : Member(message, member);
         if (!value)
             return std::nullopt;
         return Params{std::vector<std::string>{*value}};
     }
     if (command == "changeplayorder") {
-        auto path = Member(message, "ppath");
+        auto path = PathMember(message);
         auto order = Member(message, "order");
         if (!path || !order)
             return std::nullopt;
@@ -68,6 +79,11 @@ std::optional<Params> VideoParams(const RemoteMessage& message)
         if (!direction)
             return std::nullopt;
         return Params{std::vector<std::string>{*direction}};
+    }
+    if (command == "setcaption") {
+        // The path may be missing: the bridge then sends nothing but still
+        // brings the player forward, as the phone expects of this command.
+        return Params{std::vector<std::string>{PathMember(message).value_or("")}};
     }
     if (command == "abrepeat") {
         auto action = Member(message, "action");

@@ -80,6 +80,10 @@ TEST_F(AudioBridgeTest, CommandsBecomeExactActionDocuments)
          {Document("<action command=\"add_playitem\" tab_indices=\"0,2\"><file_list><file_path>/m/a.mp3</file_path>\n"
                    "<file_path>/m/Tom &amp; Jerry.mp3</file_path>\n</file_list></action>")}},
         {"addtoplaylist", Params{{"/m/a.mp3"}}, 0, "", {}},
+        // A file name that is not UTF-8 goes in the phone's mapping (0xE9 as U+F7E9).
+        {"addtoplaylist", Params{{"/m/caf\xe9.mp3"}}, 0, "1",
+         {Document("<action command=\"add_playitem\" tab_indices=\"1\"><file_list>"
+                   "<file_path>/m/caf\uF7E9.mp3</file_path>\n</file_list></action>")}},
         {"removeplayitem", Params{{"4"}}, 1, {},
          {Document("<action command=\"remove_playitem\" tab_index=\"1\" list_index=\"4\" list_to_index=\"4\"/>")}},
         {"changeplayorder", Params{{"4", "0"}}, 1, {},

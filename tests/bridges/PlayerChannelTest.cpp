@@ -155,6 +155,8 @@ TEST_F(PlayerChannelTest, XmlElementsAreEscapedByTheLibrary)
     EXPECT_EQ(MakeXmlElement("file_path", "/m/a.mp3"), "<file_path>/m/a.mp3</file_path>\n");
     EXPECT_EQ(MakeXmlElement("", "/m/a.mp3"), "");
     EXPECT_EQ(MakeXmlElement("filepath", ""), "");
+    // A path that is not UTF-8 goes in the phone's mapping (0xE9 as U+F7E9).
+    EXPECT_EQ(MakePathElement("filepath", "/m/caf\xE9 & co.mp4"), "<filepath>/m/caf\uF7E9 &amp; co.mp4</filepath>\n");
 }
 
 TEST_F(PlayerChannelTest, CaptureFileIsHandedOffWithItsBinaryId)
@@ -182,6 +184,15 @@ TEST_F(PlayerChannelTest, CaptureFileIsHandedOffWithItsBinaryId)
     ASSERT_EQ(handler.files.size(), 2u);
     EXPECT_EQ(handler.files[1].deleteAfterSend, 0);
     EXPECT_EQ(handler.files[1].message.find("\"cmd\":\"albumart\""), 1u);
+
+    // A player names a file that is not UTF-8 in the phone's mapping, as any path.
+    const std::string odd = home.File("tmp/caf\xE9.bmp");
+    WriteTextFile(odd, "bmp");
+    ASSERT_TRUE(Platform::SendCopyData(video.Handle(), "", kUtf16,
+                                       Utf16Record("<kivplayer id=\"cap1\"><result command=\"capture\">"
+                                                   + home.File("tmp/caf\uF7E9.bmp") + "</result></kivplayer>")));
+    ASSERT_EQ(handler.files.size(), 3u);
+    EXPECT_EQ(handler.files[2].path, odd);
 }
 
 TEST_F(PlayerChannelTest, UnreadableFileIsNotSent)

@@ -70,6 +70,23 @@ TEST_F(PlaylistFilesTest, PlsFileIsByteExactAndLeavesTheReservedNameBehind)
     EXPECT_EQ(ReadTextFile(reserved), "");
 }
 
+// UTF-16 cannot carry bytes that are not UTF-8: such names go in the mapping
+// the phone saw them in (byte 0xE9 as U+F7E9), which the player undoes.
+TEST_F(PlaylistFilesTest, NamesThatAreNotUtf8ArriveWhole)
+{
+    const MediaItemList odd = MakeMediaItems({"/media/caf\xE9/\xFF.mp4"});
+    ASSERT_EQ(odd[0].title, "\xFF.mp4");
+    const std::string asx = WriteAsxPlaylist(odd);
+    ASSERT_FALSE(asx.empty());
+    EXPECT_EQ(ReadTextFile(asx), Utf16File("<asx version=\"3.1\" select=\"0\">\r\n<entry>\r\n"
+                                           "<title>\uF7FF.mp4</title>\r\n<ref href=\"/media/caf\uF7E9/\uF7FF.mp4\"/>\r\n"
+                                           "</entry>\r\n</asx>\r\n"));
+    const std::string pls = WritePlsPlaylist(odd);
+    ASSERT_FALSE(pls.empty());
+    EXPECT_EQ(ReadTextFile(pls), Utf16File("[playlist]\r\nNumberOfEntries=1\r\nVersion=2\r\n"
+                                           "File1=/media/caf\uF7E9/\uF7FF.mp4\r\nTitle1=\uF7FF.mp4\r\nLength1=-1\r\n"));
+}
+
 TEST_F(PlaylistFilesTest, SuccessiveListsGetFreshNames)
 {
     const std::string first = WriteAsxPlaylist(items);

@@ -99,7 +99,10 @@ TEST_F(VideoBridgeTest, PhoneCommandsBecomeExactActions)
          {"<action command=\"add_playitem\"><filepath>/m/a.mp4</filepath>\n"
           "<filepath>/m/Tom &amp; Jerry.mkv</filepath>\n</action>"}},
         {"addtoplaylist", {}, -1, {}},
-        {"addtoplaylist", two("/m/a.mp4", "/m/\xff.mkv"), -1, {}},
+        // A file name that is not UTF-8 goes in the phone's mapping (0xFF as U+F7FF).
+        {"addtoplaylist", two("/m/a.mp4", "/m/\xff.mkv"), 0,
+         {"<action command=\"add_playitem\"><filepath>/m/a.mp4</filepath>\n"
+          "<filepath>/m/\uF7FF.mkv</filepath>\n</action>"}},
         {"removeplayitem", one("/m/a.mp4"), 0,
          {"<action command=\"remove_playitem\"><filepath>/m/a.mp4</filepath>\n</action>"}},
         {"removeplayitem", {}, 0, {}},
@@ -109,6 +112,12 @@ TEST_F(VideoBridgeTest, PhoneCommandsBecomeExactActions)
         {"playplayitem", one("/m/<b>.mp4"), 0,
          {"<action command=\"play_playitem\"><filepath>/m/&lt;b&gt;.mp4</filepath>\n</action>"}},
         {"playplayitem", one(""), 0, {}},
+        {"playplayitem", one("/m/caf\xe9.mp4"), 0,
+         {"<action command=\"play_playitem\"><filepath>/m/caf\uF7E9.mp4</filepath>\n</action>"}},
+        {"removeplayitem", one("/m/caf\xe9.mp4"), 0,
+         {"<action command=\"remove_playitem\"><filepath>/m/caf\uF7E9.mp4</filepath>\n</action>"}},
+        {"changeplayorder", two("/m/caf\xe9.mp4", "1"), 0,
+         {"<action command=\"move_playitem\"><filepath>/m/caf\uF7E9.mp4</filepath>\n<order>1</order></action>"}},
         {"playplayitem", two("/m/a.mp4", "/m/b.mp4"), -1, {}},
         {"captionsync", one("forward"), 0, {"<action command=\"caption_sync\" sync=\"forward\"/>"}},
         {"captionsize", one("up"), 0, {"<action command=\"caption_size\" size=\"up\"/>"}},
@@ -119,6 +128,8 @@ TEST_F(VideoBridgeTest, PhoneCommandsBecomeExactActions)
         {"setcaption", one("/m/a.srt"), 0,
          {"<action command=\"set_caption\"><filepath>/m/a.srt</filepath>\n</action>"}},
         {"setcaption", one(""), 0, {}},
+        {"setcaption", one("/m/caf\xe9.srt"), 0,
+         {"<action command=\"set_caption\"><filepath>/m/caf\uF7E9.srt</filepath>\n</action>"}},
         {"setcaptionlang", one("1042"), 0, {"<action command=\"set_caption_lang\" lcid=\"1042\"/>"}},
         {"setcaptionlang", one(""), 0, {}},
         {"abrepeat", two("seta", "0"), 0, {"<action command=\"AB_repeat\" type=\"A\" pos=\"1\"/>"}},
@@ -300,6 +311,14 @@ TEST_F(VideoBridgeTest, RepliesBecomeExactPhoneMessages)
                  "\"changeablelang\":\"y\",\"iscaption\":\"y\",\"langlist\":[{\"lcid\":\"0\",\"name\":\"All\"},"
                  "{\"lcid\":\"1033\",\"name\":\"English\"},{\"lcid\":\"1042\",\"name\":\"Korean\"}],"
                  "\"resultmsg\":\"success\",\"selectedlang\":{\"lcid\":\"1042\",\"name\":\"Korean\"}},")},
+        {"caption information with a language twice: the last is selected", false,
+         "<result command=\"caption_info\" is_caption=\"1\"><sub visible=\"0\" lcid=\"1042\" ownersub=\"1\">"
+         "<lang lcid=\"1042\">Korean</lang><lang lcid=\"1033\">English</lang>"
+         "<lang lcid=\"1042\">Korean (SDH)</lang></sub></result>",
+         message("{\"cmd\":\"captioninfo\",\"param\":{\"caption\":\"hide\",\"changeablelang\":\"n\",\"iscaption\":\"y\","
+                 "\"langlist\":[{\"lcid\":\"0\",\"name\":\"All\"},{\"lcid\":\"1042\",\"name\":\"Korean\"},"
+                 "{\"lcid\":\"1033\",\"name\":\"English\"},{\"lcid\":\"1042\",\"name\":\"Korean (SDH)\"}],"
+                 "\"resultmsg\":\"success\",\"selectedlang\":{\"lcid\":\"1042\",\"name\":\"Korean (SDH)\"}},")},
         {"caption information without subtitles", false, "<result command=\"caption_info\" is_caption=\"0\"/>",
          message("{\"cmd\":\"captioninfo\",\"param\":{\"caption\":\"hide\",\"iscaption\":\"n\","
                  "\"resultmsg\":\"success\"},")},

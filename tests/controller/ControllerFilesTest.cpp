@@ -5,7 +5,7 @@
 
 #include "controller/DarIdadodController.h"
 #include "platform/Text.h"
-#include "services/WireNames.h"
+#include "platform/WireNames.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,8 @@
 namespace DarIdadod::Controller {
 namespace {
 
+using Platform::NameFromWire;
+using Platform::NameToWire;
 using Test::RecordingHost;
 using Test::TempHome;
 using Test::WriteTextFile;

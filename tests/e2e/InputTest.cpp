@@ -1,6 +1,6 @@
 // The phone as touchpad and keyboard with the real headless companion: its
-// input goes to the recorder file. Headless there is no clipboard, so a
-// paste is recorded but abandoned without keystrokes.
+// input goes to the recorder file, which is also its clipboard, so a paste
+// shows as the clipboard line and then Ctrl+V.
 
 #include "CompanionFixture.h"
 
@@ -74,9 +74,10 @@ TEST_F(InputTest, PhoneMovesClicksAndTypes)
     const Lines expected{
         "mouse 0x0801 12 -4 -120", "mouse 0x000A 0 0 0", "mouse 0x0014 0 0 0", "mouse 0x0002 0 0 0",
         "mouse 0x0004 0 0 0",      "key 0x2E down",      "key 0x2E up",        R"(clipboard "x\r\ny")",
+        "key 0x11 down",           "key 0x56 down",      "key 0x56 up",        "key 0x11 up",
         "key 0x0D down",           "key 0x0D up",
     };
-    EXPECT_EQ(LinesUpToEnter(*phone), expected) << "headless, the paste must stop after the clipboard";
+    EXPECT_EQ(LinesUpToEnter(*phone), expected) << "a recorded paste must show the clipboard and then Ctrl+V";
 }
 
 TEST_F(InputTest, FloodsAndHugeTextsLeaveTheCompanionResponsive)
@@ -90,11 +91,13 @@ TEST_F(InputTest, FloodsAndHugeTextsLeaveTheCompanionResponsive)
     ASSERT_TRUE(phone->SendText(R"({"cmd":"keyboard","param":{"action":"pastetext","text":")" + megabytes + "\"}}"));
     ASSERT_TRUE(phone->SendText("{\"cmd\":\"keyboard\",\"param\":{\"action\":\"pastetext\",\"text\":\"\xC0\xFF\"}}"));
 
+    // Each paste: its clipboard line and the four key events of Ctrl+V; then Enter.
     const Lines lines = LinesUpToEnter(*phone, 4 * kLineLimit);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "mouse 0x0801 2147483647 -1 0"), kMoves);
-    ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(lines[lines.size() - 4].size(), megabytes.size() + 12) << "the long text was not recorded whole";
-    EXPECT_EQ(lines[lines.size() - 3], "clipboard \"\xEF\xBF\xBD\xEF\xBF\xBD\"");
+    ASSERT_GE(lines.size(), 12u);
+    EXPECT_EQ(lines[lines.size() - 12].size(), megabytes.size() + 12) << "the long text was not recorded whole";
+    EXPECT_EQ(lines[lines.size() - 7], "clipboard \"\xEF\xBF\xBD\xEF\xBF\xBD\"");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "key 0x56 down"), 2) << "each paste ends with Ctrl+V";
 
     ASSERT_TRUE(phone->SendText(R"({"cmd":"ping","param":{"pingid":"7"},"targetapp":"daridadod"})"));
     RemoteMessage reply;

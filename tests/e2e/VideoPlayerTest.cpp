@@ -4,12 +4,14 @@
 
 #include "CompanionFixture.h"
 
+#include "platform/Text.h"
 #include "platform/WindowChannel.h"
 #include "support/PlayerProcesses.h"
 #include "support/Waiting.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace DarIdadod::Test {
@@ -129,6 +131,51 @@ TEST_F(VideoPlayerTest, PlaylistPlaysPausesSeeksAndCaptures)
     EXPECT_EQ(received[binid].substr(0, 2), "BM") << "not the image the player wrote";
     EXPECT_EQ(received[binid].size(), std::stoull(Param(lastChunk, "totalsize")));
     EXPECT_TRUE(WaitUntil([&] { return !CapturesLeft(); })) << "the capture file was left behind";
+}
+
+// A file whose name is not UTF-8 reaches the phone in the mapping of such
+// names; sent back as it came, it is the file the player opens.
+TEST_F(VideoPlayerTest, AFileBrowsedUnderANameThatIsNotUtf8IsPlayed)
+{
+    ASSERT_TRUE(InstallStandInPlayer(home.Environment(), "video64", "2, 3, 5, 5258"));
+    WriteTextFile(home.File("Videos/caf\xE9 \xFF.mp4"), "video");
+    StartCompanion();
+    phone = PairedPhone(PhoneIdentity{});
+    ASSERT_EQ(Param(ReadUntil("run"), "state"), "off");
+
+    RemoteMessage navi = Command("navi");
+    navi.SetParam("root", "$(video)");
+    navi.SetParam("rpath", "\\");
+    ASSERT_TRUE(Send(navi));
+    const auto files = ReadUntil("navi").GetParamRecordList("files").value_or(Controller::RecordList{});
+    const auto file = std::find_if(files.begin(), files.end(), [](const Controller::TextMap& entry) {
+        return entry.at("filetype") == "file";
+    });
+    ASSERT_NE(file, files.end()) << "the file was not listed";
+    const std::string ppath = file->at("ppath");
+    ASSERT_EQ(ppath, home.File("Videos/caf\uF7E9 \uF7FF.mp4"));
+
+    RemoteMessage open = Command("playwithplaylist");
+    open.SetParamList("ppathlist", {ppath});
+    ASSERT_TRUE(Send(open));
+    ASSERT_EQ(Param(ReadUntil("run"), "state"), "on");
+    EXPECT_EQ(companion.WaitForLineStartingWith("item ", kLineLimit), "item " + ppath)
+        << "the player did not find the file";
+
+    // The phone sees the file under the listing's name in the player's
+    // playlist and state, so it can name it again.
+    const std::string binid = Param(ReadUntil("playlist"), "binid");
+    ASSERT_FALSE(ReadUntil("bin", [&](const RemoteMessage& bin) {
+                     return bin.GetParam("binid") == binid
+                            && std::stoull(Param(bin, "endpos")) + 1 == std::stoull(Param(bin, "totalsize"));
+                 }).Command().empty()) << "the playlist never arrived whole";
+    const std::string asx = Platform::Utf16ToUtf8(Platform::FromUtf16LeBytes(received[binid].substr(2)));
+    EXPECT_NE(asx.find("<ref href=\"" + ppath + "\"/>"), std::string::npos) << asx;
+    const RemoteMessage state = ReadUntil("state", [](const RemoteMessage& state) {
+        return state.GetParam("playstate") == "play";
+    });
+    EXPECT_EQ(Param(state, "ppath"), ppath) << state.Serialize();
+    EXPECT_EQ(Param(state, "title"), file->at("filename"));
 }
 
 }  // namespace

@@ -75,6 +75,12 @@ TEST_F(AudioCommandRoutesTest, MembersBecomeTheBridgeArguments)
         {Audio("addtoplaylist", "\"ppathlist\":[\"/m/a.mp3\"],\"tabindices\":[\"0\",\"2\",\"\"]"),
          Expect("addtoplaylist", Params{{"/m/a.mp3"}}, 0, "0,2")},
         {Audio("addtoplaylist", "\"ppathlist\":[\"/m/a.mp3\"]"), std::nullopt},
+        // A name that is not UTF-8 comes from a listing in the phone's mapping
+        // (here byte 0xE9 as U+F7E9); the bridge gets the file's own name.
+        {Audio("playwithplaylist", "\"ppathlist\":[\"/m/caf\\uF7E9.mp3\",\"/m/\xED\x95\x9C.mp3\"]"),
+         Expect("playwithplaylist", Params{{"/m/caf\xE9.mp3", "/m/\xED\x95\x9C.mp3"}})},
+        {Audio("addtoplaylist", "\"ppathlist\":[\"/m/\\uF7FF\\uF7FE.mp3\"],\"tabindices\":[\"1\"]"),
+         Expect("addtoplaylist", Params{{"/m/\xFF\xFE.mp3"}}, 0, "1")},
         {Audio("removeplayitem", "\"playindex\":\"3\",\"tabindex\":\"12a\""), Expect("removeplayitem", Params{{"3"}}, 12)},
         {Audio("removeplayitem", "\"playindex\":\"3\",\"tabindex\":\"x1\""), std::nullopt},
         {Audio("removeplayitem", "\"playindex\":\"-3\",\"tabindex\":\"1\""), std::nullopt},

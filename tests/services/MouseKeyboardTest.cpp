@@ -1,22 +1,16 @@
 // The phone's touchpad and keyboard against the input recorder: the exact
-// events each message produces. The process has an off-screen GUI
-// application, so the clipboard can be set as on a desktop.
+// events each message produces. The process has no GUI application, like the
+// headless companion: the recorder is the clipboard there too.
 
 #include "services/MouseKeyboard.h"
 
-#include "platform/MainThread.h"
 #include "session/RemoteMessage.h"
 #include "support/InputLog.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
-#include <QClipboard>
-#include <QGuiApplication>
-
 #include <climits>
-#include <cstdlib>
-#include <memory>
 
 namespace DarIdadod::Test {
 namespace {
@@ -26,20 +20,6 @@ using Lines = std::vector<std::string>;
 
 // Chosen before anything presses a key: the backend is picked once per process.
 InputLog inputLog;
-
-QGuiApplication& OffscreenApplication()
-{
-    static int argc = 1;
-    static char name[] = "daridadod2-test";
-    static char* argv[] = {name, nullptr};
-    static const std::unique_ptr<QGuiApplication> application = [] {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        auto made = std::make_unique<QGuiApplication>(argc, argv);
-        Platform::MainThread::Attach();
-        return made;
-    }();
-    return *application;
-}
 
 void Deliver(const std::string& json)
 {
@@ -59,11 +39,7 @@ struct InputCase {
 
 class MouseKeyboardTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        OffscreenApplication();
-        inputLog.TakeLines();
-    }
+    void SetUp() override { inputLog.TakeLines(); }
 
     TempHome home;
 };
@@ -116,25 +92,24 @@ TEST_F(MouseKeyboardTest, EachMessageProducesExactlyItsEvents)
     }
 }
 
+// A recorded paste shows the whole of it, the text as the clipboard would
+// hold it and then Ctrl+V, even where no desktop clipboard exists.
 TEST_F(MouseKeyboardTest, PastedTextGetsCrLfOnTheClipboardThenCtrlV)
 {
     const struct {
         const char* label;
         std::string text;      // as the phone sends it, in a JSON string
-        std::string pasted;    // what the clipboard then holds, in UTF-8
-        std::string recorded;  // the recorder's line
+        std::string recorded;  // the recorder's clipboard line
     } cases[] = {
-        {"line feed", "a\\nb", "a\r\nb", R"(clipboard "a\r\nb")"},
-        {"Korean text", "\xEC\x95\x88\xEB\x85\x95", "\xEC\x95\x88\xEB\x85\x95",
-         "clipboard \"\xEC\x95\x88\xEB\x85\x95\""},
-        {"invalid UTF-8", "a\xFF" "b", "a\xEF\xBF\xBD" "b", "clipboard \"a\xEF\xBF\xBD" "b\""},
+        {"line feed", "a\\nb", R"(clipboard "a\r\nb")"},
+        {"Korean text", "\xEC\x95\x88\xEB\x85\x95", "clipboard \"\xEC\x95\x88\xEB\x85\x95\""},
+        {"invalid UTF-8", "a\xFF" "b", "clipboard \"a\xEF\xBF\xBD" "b\""},
     };
     for (const auto& test : cases) {
         Deliver(R"({"cmd":"keyboard","param":{"action":"pastetext","text":")" + test.text + "\"}}");
         Lines expected{test.recorded};
         expected.insert(expected.end(), kCtrlV.begin(), kCtrlV.end());
         EXPECT_EQ(inputLog.TakeLines(), expected) << test.label;
-        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), test.pasted) << test.label;
     }
 }
 

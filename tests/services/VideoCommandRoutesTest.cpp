@@ -48,8 +48,20 @@ TEST(VideoCommandRoutesTest, MembersBecomeParamsOrTheCommandIsDropped)
         {R"({"cmd":"abrepeat","param":{"action":"seta","pos":"12"}})", true, Strings{"seta", "12"}},
         {R"({"cmd":"abrepeat","param":{"pos":"12"}})", false, std::nullopt},
         {R"({"cmd":"setcaption","param":{"ppath":"/m/a.srt"}})", true, Strings{"/m/a.srt"}},
-        {R"({"cmd":"setcaption"})", false, std::nullopt},
+        {R"({"cmd":"setcaption"})", true, Strings{""}},
+        {R"({"cmd":"setcaption","param":{"ppath":""}})", true, Strings{""}},
         {R"({"cmd":"setcaptionlang","param":{"lcid":"1042"}})", true, Strings{"1042"}},
+        // Names that are not UTF-8 come from listings in the phone's mapping
+        // (byte 0xE9 as U+F7E9); the bridge gets the files' own names.
+        {R"({"cmd":"playwithplaylist","param":{"ppathlist":["/m/caf\uF7E9.mp4","/m/b.mp4"]}})", true,
+         Strings{"/m/caf\xE9.mp4", "/m/b.mp4"}},
+        {R"({"cmd":"addtoplaylist","param":{"ppathlist":["/m/caf\uF7E9.mp4"]}})", true, Strings{"/m/caf\xE9.mp4"}},
+        {R"({"cmd":"removeplayitem","param":{"ppath":"/m/caf\uF7E9.mp4"}})", true, Strings{"/m/caf\xE9.mp4"}},
+        {R"({"cmd":"changeplayorder","param":{"ppath":"/m/caf\uF7E9.mp4","order":"1"}})", true,
+         Strings{"/m/caf\xE9.mp4", "1"}},
+        {R"({"cmd":"playplayitem","param":{"ppath":"/\uF7FF/caf\uF7E9.mp4"}})", true, Strings{"/\xFF/caf\xE9.mp4"}},
+        {R"({"cmd":"setcaption","param":{"ppath":"/m/caf\uF7E9.srt"}})", true, Strings{"/m/caf\xE9.srt"}},
+        {R"({"cmd":"caption","param":{"action":"\uF7E9"}})", true, Strings{"\xEF\x9F\xA9"}},
         {R"({"cmd":"setcaptionlang"})", false, std::nullopt},
     };
     for (const auto& test : cases) {

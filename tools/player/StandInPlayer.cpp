@@ -7,6 +7,7 @@
 #include "platform/Text.h"
 #include "platform/MessageWindow.h"
 #include "platform/WindowChannel.h"
+#include "platform/WireNames.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <tinyxml.h>
+#include <unistd.h>
 
 namespace DarIdadod::StandIn {
 
@@ -81,7 +83,24 @@ bool StandInPlayer::Start()
         + (launch_.launchMarker.empty() ? "none" : launch_.launchMarker) + ", fullscreen "
         + (launch_.fullscreen ? "on" : "off") + ", items " + std::to_string(state_.Items().size())
         + (launch_.openTab ? ", tab " + *launch_.openTab : ""));
+    AnnounceCurrentItem();
     return true;
+}
+
+// The simulation plays no media, but it opens the file as a player would:
+// by the name the document gave, with the mapping of names that are not
+// UTF-8 undone.
+void StandInPlayer::AnnounceCurrentItem()
+{
+    const PlaylistEntry* item = state_.CurrentItem();
+    const std::string path = item ? item->path : "";
+    if (path == announcedItem_)
+        return;
+    announcedItem_ = path;
+    if (path.empty())
+        return;
+    const bool readable = ::access(NameFromWire(path).c_str(), R_OK) == 0;
+    Say("item " + path + (readable ? "" : " (not found)"));
 }
 
 std::int64_t StandInPlayer::OnWindowMessage(const WindowMessage& message)
@@ -124,6 +143,7 @@ void StandInPlayer::OnAction(const std::string& text, const WindowHandle& from)
         return;
     }
     Say("action " + std::string(command));
+    AnnounceCurrentItem();
     if (outcome != Outcome::Answered || from.empty())
         return;
     SendReply(from, id, result);

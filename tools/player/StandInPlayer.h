@@ -48,6 +48,8 @@ private:
     // The lookup goes on after its first answer; the rest follow from the event loop.
     void SendLaterLyricAnswers(const Platform::WindowHandle& to);
     void AnswerState(TiXmlElement& result);
+    // Names the item that has become current, and whether its file is there.
+    void AnnounceCurrentItem();
     void SendReply(const Platform::WindowHandle& to, const std::string& id, const TiXmlElement& result);
 
     const PlayerKindInfo& kind_;
@@ -57,6 +59,7 @@ private:
     VideoActions video_;
     std::unique_ptr<Platform::MessageWindow> window_;
     std::unique_ptr<Platform::DesktopWindow> desktopWindow_;
+    std::string announcedItem_;  // the path of the item named last
 };
 
 // One line on standard output, flushed at once.

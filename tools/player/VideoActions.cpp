@@ -5,6 +5,7 @@
 
 #include "bridges/PlaylistFiles.h"
 #include "platform/TempFiles.h"
+#include "platform/WireNames.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -121,9 +122,11 @@ bool VideoActions::Answer(const std::string& command, const TiXmlElement& action
                                  + std::to_string(++captureCount_) + ".bmp";
         result = ResultElement(command, !folder.empty() && WriteCaptureImage(path) ? path : "");
     } else if (command == "playlist") {
+        // Items keep the names the documents gave them; the list file maps
+        // the files' own names again.
         std::vector<std::string> paths;
         for (const PlaylistEntry& entry : state.Items())
-            paths.push_back(entry.path);
+            paths.push_back(Platform::NameFromWire(entry.path));
         AddChild(result, "filepath", "\"" + Services::WriteAsxPlaylist(Services::MakeMediaItems(paths)) + "\"");
     } else if (command == "add_playitem") {
         state.AddItems(Entries(FilePaths(action)));

@@ -1,8 +1,8 @@
-#include "services/WireNames.h"
+#include "platform/WireNames.h"
 
 #include "platform/Text.h"
 
-namespace DarIdadod::Controller {
+namespace DarIdadod::Platform {
 
 namespace {
 
@@ -28,13 +28,13 @@ std::string NameToWire(std::string_view bytes)
         }
         const std::size_t start = at;
         bool wellFormed = true;
-        const char32_t point = Platform::DecodeUtf8(bytes, at, wellFormed);
+        const char32_t point = DecodeUtf8(bytes, at, wellFormed);
         if (wellFormed && !IsEscape(point)) {
             text.append(bytes.substr(start, at - start));
             continue;
         }
         for (std::size_t i = start; i < at; ++i)
-            Platform::AppendUtf8(text, kEscapeBase + static_cast<unsigned char>(bytes[i]));
+            AppendUtf8(text, kEscapeBase + static_cast<unsigned char>(bytes[i]));
     }
     return text;
 }
@@ -50,7 +50,7 @@ std::string NameFromWire(std::string_view text)
         }
         const std::size_t start = at;
         bool wellFormed = true;
-        const char32_t point = Platform::DecodeUtf8(text, at, wellFormed);
+        const char32_t point = DecodeUtf8(text, at, wellFormed);
         if (wellFormed && IsEscape(point))
             bytes += static_cast<char>(point - kEscapeBase);
         else
@@ -59,4 +59,13 @@ std::string NameFromWire(std::string_view text)
     return bytes;
 }
 
-}  // namespace DarIdadod::Controller
+std::vector<std::string> NamesFromWire(const std::vector<std::string>& texts)
+{
+    std::vector<std::string> names;
+    names.reserve(texts.size());
+    for (const std::string& text : texts)
+        names.push_back(NameFromWire(text));
+    return names;
+}
+
+}  // namespace DarIdadod::Platform

@@ -1,16 +1,16 @@
-#include "services/WireNames.h"
+#include "platform/WireNames.h"
 
 #include "platform/Text.h"
 
 #include <gtest/gtest.h>
 
-namespace DarIdadod::Controller {
+namespace DarIdadod::Platform {
 namespace {
 
 bool IsUtf8(const std::string& text)
 {
     bool wellFormed = false;
-    Platform::Utf8ToUtf16(text, &wellFormed);
+    Utf8ToUtf16(text, &wellFormed);
     return wellFormed;
 }
 
@@ -41,4 +41,4 @@ TEST(WireNamesTest, AnyBytesBecomeValidUtf8AndComeBackUnchanged)
 }
 
 }  // namespace
-}  // namespace DarIdadod::Controller
+}  // namespace DarIdadod::Platform
