@@ -88,6 +88,9 @@ int main(int argc, char** argv)
         return 1;
     std::printf("resident memory after start: %ld KiB\n", ResidentKilobytes(companion.Pid()));
 
+    // Idle means after start-up: the relay client's first attempt and the
+    // first look for the players are over.
+    std::this_thread::sleep_for(std::chrono::seconds(5));
     const long long before = CpuTicks(companion.Pid());
     std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
     const long long used = CpuTicks(companion.Pid()) - before;
