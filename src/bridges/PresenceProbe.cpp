@@ -19,8 +19,10 @@ namespace {
 constexpr std::size_t kWindowFolder = 0;
 constexpr std::size_t kHiveFolder = 1;
 
-std::pair<std::string, std::string> SplitPath(const std::string& path)
+// The machine hive's folder and file name.
+std::pair<std::string, std::string> MachineHiveParts()
 {
+    const std::string path = Platform::Registry::HiveFilePath(Platform::Hive::LocalMachine);
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return {std::string(), path};
@@ -32,16 +34,15 @@ std::pair<std::string, std::string> SplitPath(const std::string& path)
 PresenceProbe::PresenceProbe(PlayerFamily family, Callbacks callbacks)
     : family_(family),
       windowClasses_(PlayerFamilyWindowClasses(family)),
-      hiveName_(SplitPath(Platform::Registry::HiveFilePath(Platform::Hive::LocalMachine)).second),
+      hiveName_(MachineHiveParts().second),
       callbacks_(std::move(callbacks)),
       quiet_(std::make_unique<Platform::MainThreadTimer>([this] {
           callbacks_.onChange(std::exchange(hiveChanged_, false));
       })),
       worker_(std::make_unique<Platform::WorkerThread>())
 {
-    const std::string hiveFolder = SplitPath(Platform::Registry::HiveFilePath(Platform::Hive::LocalMachine)).first;
     watcher_ = std::make_unique<Platform::FolderWatcher>(
-        std::vector<std::string>{Platform::WindowFolder(), hiveFolder},
+        std::vector<std::string>{Platform::WindowFolder(), MachineHiveParts().first},
         [this](std::size_t folder, std::string_view name) { OnFolderChange(folder, name); });
 }
 
@@ -99,10 +100,12 @@ void PresenceProbe::OnJobDone(const Platform::WindowHandle& player, bool wasLook
 
 void PresenceProbe::OnFolderChange(std::size_t folder, std::string_view name)
 {
-    if (folder == kHiveFolder && (name.empty() || name == hiveName_))
-        hiveChanged_ = true;
-    else if (folder != kWindowFolder || !(name.empty() || IsPlayerWindowName(name)))
+    // An empty name: the whole folder may have changed.
+    const bool hive = folder == kHiveFolder && (name.empty() || name == hiveName_);
+    const bool window = folder == kWindowFolder && (name.empty() || IsPlayerWindowName(name));
+    if (!hive && !window)
         return;
+    hiveChanged_ = hiveChanged_ || hive;
     // Restarted by every change: one look once the burst is over.
     quiet_->Start(kQuietMs, true);
 }
