@@ -88,10 +88,14 @@ int main(int argc, char** argv)
         return 1;
     std::printf("resident memory after start: %ld KiB\n", ResidentKilobytes(companion.Pid()));
 
+    // Idle means after start-up: the relay client's first attempt and the
+    // first look for the players are over.
+    std::this_thread::sleep_for(std::chrono::seconds(5));
     const long long before = CpuTicks(companion.Pid());
     std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
     const long long used = CpuTicks(companion.Pid()) - before;
-    std::printf("idle CPU over %d s: %.3f %% of one core\n", idleSeconds,
+    std::printf("idle CPU over %d s: %lld ticks of 1/%ld s (%.3f %% of one core)\n", idleSeconds, used,
+                ::sysconf(_SC_CLK_TCK),
                 100.0 * static_cast<double>(used) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / idleSeconds);
 
     Test::UdpPhone finder;

@@ -36,25 +36,29 @@ void BridgeWindow::DestroyHiddenWindow()
 
 void BridgeWindow::SetTimer(int id, int periodMs, bool singleShot)
 {
-    if (Platform::MainThread::IsCurrent()) {
-        StartTimerHere(id, periodMs, singleShot);
-        return;
-    }
-    Platform::MainThread::Post([this, alive = std::weak_ptr<bool>(alive_), id, periodMs, singleShot] {
-        if (alive.lock())
-            StartTimerHere(id, periodMs, singleShot);
-    });
+    OnMainThread([this, id, periodMs, singleShot] { StartTimerHere(id, periodMs, singleShot); });
 }
 
 void BridgeWindow::KillTimer(int id)
 {
+    OnMainThread([this, id] { StopTimerHere(id); });
+}
+
+bool BridgeWindow::IsTimerActive(int id) const
+{
+    const auto timer = timers_.find(id);
+    return timer != timers_.end() && timer->second->IsActive();
+}
+
+void BridgeWindow::OnMainThread(std::function<void()> work)
+{
     if (Platform::MainThread::IsCurrent()) {
-        StopTimerHere(id);
+        work();
         return;
     }
-    Platform::MainThread::Post([this, alive = std::weak_ptr<bool>(alive_), id] {
+    Platform::MainThread::Post([alive = std::weak_ptr<bool>(alive_), work = std::move(work)] {
         if (alive.lock())
-            StopTimerHere(id);
+            work();
     });
 }
 

@@ -6,6 +6,7 @@
 #include "platform/WindowMessage.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -37,6 +38,13 @@ protected:
     // period. From another thread the change is handed to the main thread.
     void SetTimer(int id, int periodMs, bool singleShot = false);
     void KillTimer(int id);
+
+    // Main thread only.
+    bool IsTimerActive(int id) const;
+
+    // Runs the work now on the main thread, else hands it to the main thread,
+    // where it is dropped when the bridge is gone by then.
+    void OnMainThread(std::function<void()> work);
 
     virtual void OnTimer(int id) = 0;
     // A WM_COPYDATA record for the window.

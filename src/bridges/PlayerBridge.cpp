@@ -4,6 +4,7 @@
 #include "bridges/PlayerChannel.h"
 #include "bridges/PlayerFileHandOff.h"
 #include "bridges/PlayerKeys.h"
+#include "platform/Diagnostics.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -20,7 +21,9 @@ CPlayerBridge::CPlayerBridge(IAppControllerEventHandler* handler, const BridgeId
 
 CPlayerBridge::~CPlayerBridge()
 {
-    // No window message may reach a half-destroyed bridge.
+    // The probe's worker ends first; then no window message may reach a
+    // half-destroyed bridge.
+    presence_.reset();
     Destroy();
 }
 
@@ -42,13 +45,18 @@ bool CPlayerBridge::StartMonitor()
         NotifyAppStarted();
     if (auto* handler = eventHandler.load())
         handler->OnMonitorStarted(running, this);
-    SetTimer(identity_.presenceTimerId, 1000);
+    OnMainThread([this] { StartPresenceWatch(); });
     return true;
 }
 
 void CPlayerBridge::StopMonitor()
 {
-    KillTimer(identity_.presenceTimerId);
+    OnMainThread([this] { StopPresenceWatch(); });
+}
+
+bool CPlayerBridge::PresencePollRunning() const
+{
+    return IsTimerActive(identity_.presenceTimerId);
 }
 
 int CPlayerBridge::IsRunning()
@@ -136,8 +144,13 @@ bool CPlayerBridge::SendSimpleActionA(std::string_view command)
 
 bool CPlayerBridge::SendStateRequest()
 {
+    return SendPlayerAction(StateRequestElement());
+}
+
+std::u16string CPlayerBridge::StateRequestElement() const
+{
     const std::u16string mobile = mobileConnected != 0 ? u"on" : u"off";
-    return SendPlayerAction(u"<action command=\"getstate\" mobile=\"" + mobile + u"\"/>");
+    return u"<action command=\"getstate\" mobile=\"" + mobile + u"\"/>";
 }
 
 void CPlayerBridge::SendMessageToMobile(const RemoteMessage& message)
@@ -153,23 +166,68 @@ void CPlayerBridge::HandOffFile(const RemoteMessage& message, bool deleteAfterSe
 
 void CPlayerBridge::OnTimer(int id)
 {
-    if (id == identity_.presenceTimerId)
-        OnPresenceTick();
-    else
+    if (id != identity_.presenceTimerId)
         OnOtherTimer(id);
+    else if (presence_)
+        presence_->Look();
 }
 
-void CPlayerBridge::OnPresenceTick()
+void CPlayerBridge::StartPresenceWatch()
 {
-    if (IsRunning()) {
+    presence_ = std::make_unique<PresenceProbe>(
+        identity_.family,
+        PresenceProbe::Callbacks{[this](const Platform::WindowHandle& player) { OnPlayerLooked(player); },
+                                 [this](bool hiveChanged) { OnPresenceChange(hiveChanged); }});
+    installed = IsPlayerFamilyInstalled(identity_.family);
+    UpdatePresencePoll();
+}
+
+void CPlayerBridge::StopPresenceWatch()
+{
+    KillTimer(identity_.presenceTimerId);
+    presence_.reset();
+}
+
+void CPlayerBridge::OnPlayerLooked(const Platform::WindowHandle& player)
+{
+    if (!player.empty()) {
         if (!running)
             NotifyAppStarted();
         running = true;
-        RequestAction(3);
+        // Asked for from the probe's worker: a player that never answers
+        // holds up only the probe's next look.
+        presence_->AskState(player, Handle(), std::u16string(identity_.root), StateRequestElement());
     } else if (running) {
         NotifyAppClosed();
         running = false;
     }
+    UpdatePresencePoll();
+}
+
+void CPlayerBridge::OnPresenceChange(bool hiveChanged)
+{
+    if (hiveChanged)
+        RefreshInstalled();
+    // While the player runs, the poll looks every second anyway; an extra
+    // look would send the phone an extra state.
+    if (!running && presence_)
+        presence_->Look();
+}
+
+void CPlayerBridge::RefreshInstalled()
+{
+    const bool now = IsPlayerFamilyInstalled(identity_.family);
+    if (installed.exchange(now) != now)
+        Platform::DiagnosticLine("bridges", std::string(identity_.targetapp) + (now ? " installed" : " removed"));
+}
+
+void CPlayerBridge::UpdatePresencePoll()
+{
+    const bool wanted = running || !presence_ || !presence_->WatchesChanges();
+    if (wanted && !PresencePollRunning())
+        SetTimer(identity_.presenceTimerId, 1000);
+    else if (!wanted && PresencePollRunning())
+        KillTimer(identity_.presenceTimerId);
 }
 
 void CPlayerBridge::OnCopyData(const Platform::WindowMessage& record)

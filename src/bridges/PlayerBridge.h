@@ -1,15 +1,18 @@
 #pragma once
 
 // What every player bridge shares: the hidden window the player answers to,
-// the once-a-second presence poll, the player's start and end notices, the
-// "run" toggle, and sending XML actions and phone messages.
+// the presence watch (a once-a-second state poll while the player runs,
+// nothing but watched folders while it does not), the player's start and end
+// notices, the "run" toggle, and sending XML actions and phone messages.
 
 #include "bridges/AppController.h"
 #include "bridges/BridgeWindow.h"
 #include "bridges/PlayerInstall.h"
+#include "bridges/PresenceProbe.h"
 #include "session/RemoteMessage.h"
 
 #include <atomic>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,8 +56,15 @@ public:
     // Forgets the player state kept for change reports.
     virtual void ResetStateCache() {}
 
+    // The once-a-second poll runs: while the player runs, and always when
+    // the folders cannot be watched (main thread).
+    bool PresencePollRunning() const;
+
     // Last seen presence of the player window (the presence poll's).
     std::atomic<bool> running{false};
+    // The player's installation key, as read when the poll started and
+    // whenever the machine hive changed since.
+    std::atomic<bool> installed{false};
     // The installed player speaks the version-2 messages; decided at every start.
     std::atomic<bool> v2Protocol{false};
 
@@ -88,6 +98,7 @@ protected:
     bool SendSimpleActionA(std::string_view command);
     // The state request, telling the player whether a phone is connected.
     bool SendStateRequest();
+    std::u16string StateRequestElement() const;
     void SendMessageToMobile(const Controller::RemoteMessage& message);
     // Sends the file a translated reply names to the phone.
     void HandOffFile(const Controller::RemoteMessage& message, bool deleteAfterSend, bool retryWhileUnreadable);
@@ -97,7 +108,18 @@ protected:
 private:
     void OnTimer(int id) final;
     void OnCopyData(const Platform::WindowMessage& message) final;
-    void OnPresenceTick();
+
+    // Main thread, from StartMonitor and StopMonitor.
+    void StartPresenceWatch();
+    void StopPresenceWatch();
+    // A look of the probe has ended: notices on a change, then the state request.
+    void OnPlayerLooked(const Platform::WindowHandle& player);
+    void OnPresenceChange(bool hiveChanged);
+    void RefreshInstalled();
+    // The poll runs exactly when it is wanted.
+    void UpdatePresencePoll();
+
+    std::unique_ptr<PresenceProbe> presence_;  // main thread only
 };
 
 // Phone params given and not empty.

@@ -54,6 +54,21 @@ Platform::WindowHandle FindVideoPlayerWindow(int* kind)
     return window;
 }
 
+Platform::WindowHandle FindPlayerFamilyWindow(PlayerFamily family)
+{
+    return family == PlayerFamily::Video ? FindVideoPlayerWindow() : FindPlayerWindow(KIVAUDIO);
+}
+
+std::vector<std::string_view> PlayerFamilyWindowClasses(PlayerFamily family)
+{
+    if (family == PlayerFamily::Audio)
+        return {PlayerWindowClass(KIVAUDIO)};
+    std::vector<std::string_view> classes;
+    for (int kind : kVideoKindsInOrder)
+        classes.push_back(PlayerWindowClass(kind));
+    return classes;
+}
+
 bool BringPlayerToFront(int kind)
 {
     const Platform::WindowHandle window = FindPlayerWindow(kind);

@@ -3,7 +3,11 @@
 // The running players' main windows: finding them, bringing them forward
 // and asking them to close.
 
+#include "bridges/PlayerInstall.h"
 #include "platform/WindowMessage.h"
+
+#include <string_view>
+#include <vector>
 
 namespace DarIdadod::AppController {
 
@@ -14,6 +18,13 @@ Platform::WindowHandle FindPlayerWindow(int kind);
 // found while it still exists, else the first of kinds 4, 5, 1 that runs.
 // `kind`, when given, receives its kind (0 when none runs).
 Platform::WindowHandle FindVideoPlayerWindow(int* kind = nullptr);
+
+// The running player of the family: FindVideoPlayerWindow for the video
+// player, the audio player's window for the audio player.
+Platform::WindowHandle FindPlayerFamilyWindow(PlayerFamily family);
+
+// The classes of the family's main windows (video: 2.x 64-bit, 2.x 32-bit, 1.x).
+std::vector<std::string_view> PlayerFamilyWindowClasses(PlayerFamily family);
 
 // Shows, restores and focuses the kind's window; false when it does not run.
 bool BringPlayerToFront(int kind);

@@ -10,6 +10,13 @@ namespace {
 
 // Windows belong to the thread that made them; only it serves them.
 thread_local std::vector<std::pair<int, IChannelEndpoint*>> threadWindows;
+// Raised when the thread's owner wants it to stop waiting for other processes.
+thread_local int abandonSignal = -1;
+
+// Fixed places in the poll list; the thread's windows follow.
+constexpr std::size_t kAwaitedEntry = 0;
+constexpr std::size_t kAbandonEntry = 1;
+constexpr std::size_t kFirstWindowEntry = 2;
 
 IChannelEndpoint* FindWindow(int id)
 {
@@ -39,6 +46,11 @@ void ChannelWait::UnregisterWindow(int id)
     std::erase_if(threadWindows, [id](const auto& entry) { return entry.first == id; });
 }
 
+void ChannelWait::AbandonWaitsWhen(int fd)
+{
+    abandonSignal = fd;
+}
+
 ChannelWait::Result ChannelWait::WaitServing(int fd, short events, Deadline deadline)
 {
     std::vector<pollfd> entries;
@@ -47,8 +59,8 @@ ChannelWait::Result ChannelWait::WaitServing(int fd, short events, Deadline dead
         const int limitMs = MillisecondsUntil(deadline);
         if (limitMs == 0 && std::chrono::steady_clock::now() >= deadline)
             return Result::TimedOut;
-        entries.assign(1, pollfd{fd, events, 0});
-        owners.assign(1, -1);
+        entries.assign({pollfd{fd, events, 0}, pollfd{abandonSignal, POLLIN, 0}});
+        owners.assign(kFirstWindowEntry, -1);
         for (const auto& [id, window] : threadWindows) {
             window->AppendPollEntries(entries);
             owners.resize(entries.size(), id);
@@ -59,10 +71,12 @@ ChannelWait::Result ChannelWait::WaitServing(int fd, short events, Deadline dead
                 continue;
             return Result::Failed;
         }
-        if (fd >= 0 && entries[0].revents != 0)
+        if (entries[kAbandonEntry].revents != 0)
+            return Result::Abandoned;
+        if (fd >= 0 && entries[kAwaitedEntry].revents != 0)
             return Result::Ready;
         // One window event per round: its procedure may add or remove windows.
-        for (std::size_t i = 1; i < entries.size(); ++i) {
+        for (std::size_t i = kFirstWindowEntry; i < entries.size(); ++i) {
             if (entries[i].revents == 0)
                 continue;
             if (IChannelEndpoint* window = FindWindow(owners[i]))

@@ -24,11 +24,16 @@ public:
 class ChannelWait {
 public:
     using Deadline = std::chrono::steady_clock::time_point;
-    enum class Result { Ready, TimedOut, Failed };
+    enum class Result { Ready, TimedOut, Failed, Abandoned };
 
     // The calling thread's windows; `id` is unique in the process.
     static void RegisterWindow(int id, IChannelEndpoint* window);
     static void UnregisterWindow(int id);
+
+    // From now on every wait of the calling thread ends as Abandoned as soon
+    // as `fd` is readable (an eventfd its owner raises to stop the thread);
+    // -1 ends that.
+    static void AbandonWaitsWhen(int fd);
 
     // Waits until `fd` shows one of `events` (a negative fd only waits for the
     // deadline), handling meanwhile what arrives for this thread's windows.

@@ -51,7 +51,9 @@ ConnectResult Connect(const WindowHandle& window, UniqueSocket& connection, Chan
             // signals room, so look again shortly, serving our windows.
             if (Clock::now() >= deadline)
                 return ConnectResult::Failed;
-            ChannelWait::WaitServing(-1, 0, std::min(deadline, Clock::now() + std::chrono::milliseconds(10)));
+            if (ChannelWait::WaitServing(-1, 0, std::min(deadline, Clock::now() + std::chrono::milliseconds(10)))
+                == ChannelWait::Result::Abandoned)
+                return ConnectResult::Failed;
             continue;
         case ECONNREFUSED:
             return ConnectResult::Refused;
