@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <map>
 
@@ -54,15 +55,21 @@ protected:
     }
 
     // Reads until a message with the command whose param `member` (when
-    // given) has the value; empty when it never came.
+    // given) has the value; empty when it never came within 30 s. The limit
+    // is for the whole wait: a running player reports its state every second,
+    // so waiting for silence would never end.
     RemoteMessage ReadUntil(TestPhone& phone, const std::string& command, const std::string& member = {},
                             const std::string& value = {})
     {
-        for (RemoteMessage message = NextAudioMessage(phone); !message.Command().empty();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (RemoteMessage message = NextAudioMessage(phone);
+             !message.Command().empty() && std::chrono::steady_clock::now() < deadline;
              message = NextAudioMessage(phone)) {
             if (message.Command() == command && (member.empty() || message.GetParam(member) == value))
                 return message;
         }
+        ADD_FAILURE() << "no \"" << command << "\"" << (member.empty() ? "" : " with " + member + " " + value)
+                      << " reached the phone";
         return {};
     }
 
@@ -121,9 +128,11 @@ TEST_F(AudioPlayerTest, StartedPlayerReportsAndTakesPresetsAndSongsOfATab)
     ASSERT_TRUE(phone->SendText("{\"cmd\":\"pong\",\"param\":{\"pingid\":\"" + std::to_string(sent)
                                 + "\"},\"targetapp\":\"daridadod\"}"));
     RemoteMessage delayed;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     do {
         delayed = ReadUntil(*phone, "state");
-    } while (!delayed.Command().empty() && delayed.GetParam("networkdelay") == "0");
+    } while (!delayed.Command().empty() && delayed.GetParam("networkdelay") == "0"
+             && std::chrono::steady_clock::now() < deadline);
     EXPECT_GE(std::atoi(delayed.GetParam("networkdelay").value_or("0").c_str()), 5000) << delayed.Serialize();
 
     phone->Close();

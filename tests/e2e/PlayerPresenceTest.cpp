@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace DarIdadod::Test {
 namespace {
@@ -36,10 +37,13 @@ protected:
     static RemoteMessage ReadUntil(TestPhone& phone, const std::string& command, const std::string& targetapp,
                                    std::vector<RemoteMessage>* seen = nullptr)
     {
+        // One limit for the whole wait: a running player reports its state
+        // every second, so waiting for silence would never end.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         for (;;) {
             RemoteMessage message = ReadMessage(phone);
-            if (message.Command().empty())
-                return message;
+            if (message.Command().empty() || std::chrono::steady_clock::now() >= deadline)
+                return {};
             if (message.Command() == command && message.GetField("targetapp").value_or("") == targetapp)
                 return message;
             if (seen)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace DarIdadod::Test {
@@ -49,11 +50,14 @@ protected:
                                 return true;
                             })
     {
+        // One limit for the whole wait: a running player reports its state
+        // every second, so waiting for silence would never end.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         for (;;) {
             std::string bytes;
             RemoteMessage message = ReadMessage(*phone, 15000, &bytes);
-            if (message.Command().empty())
-                return message;
+            if (message.Command().empty() || std::chrono::steady_clock::now() >= deadline)
+                return {};
             if (message.Command() == "bin")
                 received[message.GetParam("binid").value_or("")] += bytes;
             if (message.Command() == command && message.GetField("targetapp") == "kivplayer" && accept(message))
@@ -70,7 +74,9 @@ protected:
 
     bool CapturesLeft() const
     {
-        for (const auto& entry : std::filesystem::directory_iterator(home.File("tmp"))) {
+        // The stand-in writes its captures to the companion's private folder.
+        std::error_code missing;
+        for (const auto& entry : std::filesystem::directory_iterator(home.File("run/daridadod2/files"), missing)) {
             if (entry.path().filename().string().starts_with("daridadod2-capture-"))
                 return true;
         }
