@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <exception>
 #include <memory>
 
 namespace DarIdadod::Platform {
@@ -19,6 +20,14 @@ const Json::StreamWriterBuilder& CompactUtf8Writer()
     return writer;
 }
 
+Json::CharReaderBuilder ReaderBuilder(JsonTrailing trailing)
+{
+    Json::CharReaderBuilder builder;
+    builder["stackLimit"] = kMaxJsonNesting;
+    builder["failIfExtra"] = trailing == JsonTrailing::Refused;
+    return builder;
+}
+
 }  // namespace
 
 std::string CompactJsonLine(const Json::Value& value)
@@ -26,12 +35,21 @@ std::string CompactJsonLine(const Json::Value& value)
     return Json::writeString(CompactUtf8Writer(), value) + "\n";
 }
 
-bool ParseJson(std::string_view text, Json::Value& root)
+bool ParseJson(std::string_view text, Json::Value& root, JsonTrailing trailing)
 {
-    static const Json::CharReaderBuilder builder;
+    static const Json::CharReaderBuilder lenient = ReaderBuilder(JsonTrailing::Ignored);
+    static const Json::CharReaderBuilder strict = ReaderBuilder(JsonTrailing::Refused);
+    const auto& builder = trailing == JsonTrailing::Refused ? strict : lenient;
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+    // The reader throws when the nesting limit is passed; text from a peer
+    // must end in a refused message, never in an exception.
+    try {
+        return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+    } catch (const std::exception&) {
+        root = Json::Value();
+        return false;
+    }
 }
 
 }  // namespace DarIdadod::Platform

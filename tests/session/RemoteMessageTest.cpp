@@ -1,5 +1,7 @@
 #include "session/RemoteMessage.h"
 
+#include "platform/JsonText.h"
+
 #include <gtest/gtest.h>
 
 namespace DarIdadod::Controller {
@@ -39,6 +41,23 @@ TEST(RemoteMessageTest, ParseRefusesWhatIsNotACommand)
         if (std::string(text).starts_with("{\"")) {
             EXPECT_TRUE(message.Command().empty()) << text;
         }
+    }
+}
+
+std::string NestedArrays(int depth)
+{
+    return R"({"cmd":"x","param":{"a":)" + std::string(depth, '[') + std::string(depth, ']') + "}}";
+}
+
+TEST(RemoteMessageTest, ParseRefusesDeepNestingWithoutThrowing)
+{
+    // Real messages nest a few levels; a peer's 2 KB frame must not decide
+    // how deep the reader recurses, nor escape it as an exception.
+    RemoteMessage message;
+    EXPECT_TRUE(message.Parse(NestedArrays(16)));
+    for (int depth : {Platform::kMaxJsonNesting + 1, 1001, 100000}) {
+        EXPECT_FALSE(message.Parse(NestedArrays(depth))) << depth;
+        EXPECT_FALSE(message.Parse(std::string(depth, '{'))) << depth;
     }
 }
 

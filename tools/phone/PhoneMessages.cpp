@@ -1,5 +1,6 @@
 #include "phone/PhoneMessages.h"
 
+#include "platform/JsonText.h"
 #include "session/Frame.h"
 
 #include <json/json.h>
@@ -90,21 +91,25 @@ std::optional<BinChunk> ParseBinChunk(const RemoteMessage& message)
 
 std::optional<std::string> CompactJsonMessage(std::string_view text)
 {
-    static const Json::CharReaderBuilder readerBuilder = [] {
-        Json::CharReaderBuilder builder;
-        builder["failIfExtra"] = true;  // a typo after the closing brace must not pass unnoticed
-        return builder;
-    }();
-    const std::unique_ptr<Json::CharReader> reader(readerBuilder.newCharReader());
     Json::Value root;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors))
+    // A typo after the closing brace must not pass unnoticed.
+    if (!Platform::ParseJson(text, root, Platform::JsonTrailing::Refused))
         return std::nullopt;
 
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "";
     writer["emitUTF8"] = true;
     return Json::writeString(writer, root) + "\n";
+}
+
+std::optional<std::string> OutgoingMessage(std::string_view text, bool raw)
+{
+    if (!raw)
+        return CompactJsonMessage(text);
+    std::string message(text);
+    if (!message.ends_with('\n'))
+        message += '\n';
+    return message;
 }
 
 std::string OneLine(std::string_view text)

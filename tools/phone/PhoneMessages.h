@@ -59,6 +59,11 @@ std::optional<BinChunk> ParseBinChunk(const Controller::RemoteMessage& message);
 // when the text is not JSON.
 std::optional<std::string> CompactJsonMessage(std::string_view text);
 
+// What the phone sends for a typed text: its compact JSON, or, when raw, the
+// text as it stands with the trailing newline (to try how a PC copes with
+// frames no phone would send).
+std::optional<std::string> OutgoingMessage(std::string_view text, bool raw);
+
 // A received message text as one printable line: without its trailing
 // newline, and with line breaks inside (only ever between JSON tokens of a
 // non-compact text) turned into spaces.

@@ -191,7 +191,7 @@ CPhoneSession::CodeStep CPhoneSession::SupplyCode(const LoginRequest& request, i
         if (text.front() != '{')
             return SendAsking(MakeAuthMessage(text), Asked::Auth) ? CodeStep::Sent : CodeStep::Lost;
         // A message other than "auth" while the PC waits for the code.
-        if (const std::optional<std::string> json = CompactJsonMessage(text))
+        if (const std::optional<std::string> json = OutgoingMessage(text, settings_.raw))
             return SendAsking(*json, Asked::Other) ? CodeStep::Sent : CodeStep::Lost;
         output_.Error("not JSON, not sent: " + text);
     }
@@ -274,7 +274,7 @@ void CPhoneSession::SendTyped(const std::string& line)
     const std::string text = Trimmed(line);
     if (text.empty())
         return;
-    if (const std::optional<std::string> json = CompactJsonMessage(text))
+    if (const std::optional<std::string> json = OutgoingMessage(text, settings_.raw))
         Send(*json);
     else
         output_.Error("not JSON, not sent: " + text);

@@ -30,6 +30,7 @@ struct SessionSettings {
     int timeoutMs = 10000;   // for the connection and for each awaited reply
     bool autoPong = true;    // answer the PC's "ping"
     bool autoClose = true;   // close the connection when the PC sends "disconnect"
+    bool raw = false;        // typed messages go out as they stand, JSON or not
     std::string binFolder;   // where files sent in "bin" chunks are kept; empty: nowhere
     // Reach the PC through the relay instead: the API server's base URL and
     // the pairing key the PC showed. Used when the key is set.

@@ -53,6 +53,8 @@ void AddSessionOptions(CLI::App& command, SessionCommand& session)
     command.add_option("--pairing-key", session.settings.pairingKey,
                        "The pairing key the PC shows; with --relay-api, connects through the relay instead of --host")
         ->needs("--relay-api");
+    command.add_flag("--raw", session.settings.raw,
+                     "Send typed and given messages as they stand, without checking that they are JSON");
     command.add_option("--bin-dir", session.settings.binFolder, "Folder that keeps the files the PC sends in \"bin\" chunks")
         ->check(CLI::ExistingDirectory);
 }
@@ -67,10 +69,11 @@ PhoneExit RunSession(SessionCommand& session, CPhoneOutput& output)
 
 // The messages of the command line as the phone sends them; false after
 // reporting the first that is not JSON.
-bool CompactMessages(const std::vector<std::string>& texts, std::vector<std::string>& messages, CPhoneOutput& output)
+bool CompactMessages(const std::vector<std::string>& texts, bool raw, std::vector<std::string>& messages,
+                     CPhoneOutput& output)
 {
     for (const std::string& text : texts) {
-        const std::optional<std::string> json = CompactJsonMessage(text);
+        const std::optional<std::string> json = OutgoingMessage(text, raw);
         if (!json) {
             output.Error("not JSON: " + text);
             return false;
@@ -142,7 +145,7 @@ int main(int argc, char** argv)
         return ExitStatus(RunSession(login, output));
     if (reconCommand->parsed())
         return ExitStatus(RunSession(recon, output));
-    if (!CompactMessages(sendTexts, send.conversation.messages, output))
+    if (!CompactMessages(sendTexts, send.settings.raw, send.conversation.messages, output))
         return ExitStatus(PhoneExit::Usage);
     return ExitStatus(RunSession(send, output));
 }
