@@ -34,6 +34,31 @@ TEST_F(ConnectionLimitsTest, SilentConnectionsFromOneAddressDoNotKeepAPhoneFromP
     EXPECT_EQ(ResultCode(ReadMessage(*phone)), "0");
 }
 
+TEST_F(ConnectionLimitsTest, DeeplyNestedFirstMessageIsRefusedAndAPhonePairsAfterIt)
+{
+    StartCompanion();
+    // 2 KB of brackets: before the reader was bounded, it threw out of the
+    // parser and ended the whole process before any pairing.
+    auto hostile = ConnectPhone();
+    ASSERT_TRUE(hostile->SendText(std::string(1001, '[') + std::string(1001, ']')));
+    ASSERT_TRUE(hostile->SendText(R"({"cmd":"login","param":)" + std::string(5000, '{')));
+    EXPECT_TRUE(hostile->WaitClosed(15000));
+
+    auto phone = PairedPhone({});
+    ASSERT_TRUE(phone);
+    ASSERT_TRUE(phone->SendText(R"({"cmd":"ping","param":{"pingid":)" + std::string(1001, '[') + "}}"));
+    RemoteMessage ping;
+    ping.SetCommand("ping");
+    ping.SetField("targetapp", "daridadod");
+    ping.SetParam("pingid", "8");
+    ASSERT_TRUE(phone->SendText(ping.Serialize()));
+    RemoteMessage reply;
+    do
+        reply = ReadMessage(*phone);
+    while (!reply.Command().empty() && reply.Command() != "pong");
+    EXPECT_EQ(reply.GetParam("pingid"), "8") << "the session goes on after a frame it could not read";
+}
+
 TEST_F(ConnectionLimitsTest, PhoneThatPingsAndNeverReadsLosesItsSessionAndTheNextOnePairs)
 {
     StartCompanion();

@@ -105,5 +105,34 @@ TEST_F(RelayTest, PhonePairsThroughTheRelayAndThePcLogsInAgainAfterTheRelayResta
     EXPECT_EQ(WaitForRelayLogin(false), "127.0.0.1:" + relayPortText);
 }
 
+TEST_F(RelayTest, DeeplyNestedFrameThroughTheRelayIsRefusedAndTheGuestStillPairs)
+{
+    StartServers("0", "0");
+    PointCompanionAtServers();
+    StartCompanion();
+    WaitForRelayLogin(true);
+    ASSERT_TRUE(companion.WriteLine("pairing-key"));
+    const auto keyLine = companion.WaitForLineStartingWith("Pairing key: ", kLineLimit);
+    ASSERT_TRUE(keyLine);
+    const std::string key = keyLine->substr(std::string("Pairing key: ").size(), 4);
+
+    ChildProcess phone;
+    ASSERT_TRUE(phone.Start({BinaryPath("daridadod2-phone"), "send", "--raw", "--relay-api", apiUrl, "--pairing-key", key,
+                             "--udid", "far-phone", "--wait", "2000",
+                             R"({"cmd":"ping","param":{"pingid":"78"},"targetapp":"daridadod"})"},
+                            home.Environment()));
+    EXPECT_TRUE(phone.WaitForLine([](const std::string& line) { return line.find("\"resultcode\":\"3\"") != std::string::npos; },
+                                  kLineLimit));
+    // While the PC waits for the code, an unpaired guest sends 2 KB of
+    // brackets through the relay: refused, and the PC stays up.
+    ASSERT_TRUE(phone.WriteLine(R"({"cmd":"auth","param":)" + std::string(1001, '[') + std::string(1001, ']') + "}"));
+    ASSERT_TRUE(phone.WriteLine(ReadShownCode()));
+    EXPECT_TRUE(phone.WaitForLineStartingWith(R"(recv {"cmd":"pong","param":{"pingid":"78"},"targetapp":"daridadod"})",
+                                              kLineLimit));
+    const auto exit = phone.WaitExit(kLineLimit);
+    ASSERT_TRUE(exit);
+    EXPECT_TRUE(WIFEXITED(*exit) && WEXITSTATUS(*exit) == 0);
+}
+
 }  // namespace
 }  // namespace DarIdadod::Test

@@ -191,7 +191,13 @@ CPhoneSession::CodeStep CPhoneSession::SupplyCode(const LoginRequest& request, i
         if (text.front() != '{')
             return SendAsking(MakeAuthMessage(text), Asked::Auth) ? CodeStep::Sent : CodeStep::Lost;
         // A message other than "auth" while the PC waits for the code.
-        if (const std::optional<std::string> json = OutgoingMessage(text, settings_.raw))
+        if (settings_.raw && !CompactJsonMessage(text)) {
+            // The PC reads no message in it, so no answer is awaited.
+            if (!Send(OutgoingMessage(text, true).value_or("")))
+                return CodeStep::Lost;
+            continue;
+        }
+        if (const std::optional<std::string> json = CompactJsonMessage(text))
             return SendAsking(*json, Asked::Other) ? CodeStep::Sent : CodeStep::Lost;
         output_.Error("not JSON, not sent: " + text);
     }
