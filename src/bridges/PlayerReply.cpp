@@ -1,5 +1,7 @@
 #include "bridges/PlayerReply.h"
 
+#include "platform/XmlNesting.h"
+
 namespace DarIdadod::AppController {
 
 namespace {
@@ -10,32 +12,27 @@ namespace {
 constexpr std::size_t kMaxReplyBytes = 4 * 1024 * 1024;
 constexpr int kMaxNesting = 200;
 
-bool NestingWithinLimit(std::string_view text)
-{
-    int depth = 0;
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '<')
-            continue;
-        const char next = text[i + 1];
-        if (next == '/') {
-            --depth;
-        } else if (next != '?' && next != '!') {
-            const std::size_t close = text.find('>', i);
-            const bool selfClosing = close != std::string_view::npos && close > i && text[close - 1] == '/';
-            if (!selfClosing && ++depth > kMaxNesting)
-                return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 bool PlayerReply::Parse(std::string_view text, std::string_view rootName)
 {
+    // Nothing the parser or a container throws (only on exhausted memory)
+    // leaves the reader of a player's reply.
+    try {
+        if (ReadReply(text, rootName))
+            return true;
+    } catch (...) {
+    }
     root_ = result_ = nullptr;
     command_.clear();
-    if (text.empty() || text.size() > kMaxReplyBytes || !NestingWithinLimit(text))
+    return false;
+}
+
+bool PlayerReply::ReadReply(std::string_view text, std::string_view rootName)
+{
+    root_ = result_ = nullptr;
+    command_.clear();
+    if (text.empty() || text.size() > kMaxReplyBytes || !Platform::XmlNestingWithinLimit(text, kMaxNesting))
         return false;
     document_.Clear();
     document_.Parse(std::string(text).c_str(), nullptr, TIXML_DEFAULT_ENCODING);

@@ -19,6 +19,7 @@ public:
 
     // True when the text is well-formed XML whose first top-level element
     // named `rootName` has a first "result" child with a "command" attribute.
+    // Never throws.
     bool Parse(std::string_view text, std::string_view rootName);
 
     const std::string& Command() const { return command_; }
@@ -40,6 +41,8 @@ public:
     const TiXmlElement* Result() const { return result_; }
 
 private:
+    bool ReadReply(std::string_view text, std::string_view rootName);
+
     TiXmlDocument document_;
     const TiXmlElement* root_ = nullptr;
     const TiXmlElement* result_ = nullptr;

@@ -67,6 +67,13 @@ bool IsReachableWebUrl(const std::string& url)
     return (scheme == "http" || scheme == "https") && !reservedInvalid;
 }
 
+bool IsHttpsUrl(const std::string& url)
+{
+    std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+    return parsed && curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+           UrlPart(parsed.get(), CURLUPART_SCHEME) == "https";
+}
+
 bool IsTextContentType(const char* contentType)
 {
     if (!contentType)
@@ -143,7 +150,9 @@ std::string HttpGet(const std::string& url, int& status, int timeoutMs)
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A redirect never leaves https for http, where anyone on the way could
+    // read and change the answer.
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, IsHttpsUrl(url) ? "https" : "http,https");
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(handle, CURLOPT_USERAGENT, "DarIdadod2");

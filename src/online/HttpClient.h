@@ -13,7 +13,8 @@ namespace DarIdadod::Online {
 // hold an unbounded answer.
 inline constexpr std::size_t kMaxHttpBodyBytes = 1024 * 1024;
 
-// GETs an absolute http or https URL. `status` is written only when the
+// GETs an absolute http or https URL, following up to five redirects (from
+// https only to https). `status` is written only when the
 // request reached the server and an answer came back; callers start it at 0
 // and treat anything but 200 as failure. `timeoutMs` > 0 limits connecting,
 // and sending and receiving together take at most two more such limits; 0 or

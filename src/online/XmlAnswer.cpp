@@ -1,5 +1,7 @@
 #include "online/XmlAnswer.h"
 
+#include "platform/XmlNesting.h"
+
 #include <tinyxml.h>
 
 namespace DarIdadod::Online {
@@ -9,43 +11,25 @@ namespace {
 // Answers are two levels deep; anything far deeper is not an answer.
 constexpr int kMaxNesting = 32;
 
-// An upper bound of the element nesting, found without parsing: every start
-// tag opens a level, every end tag and "/>" closes one. Comments,
-// declarations and processing instructions are skipped as a whole, so
-// nothing inside them can fool the count low.
-bool NestingWithinLimit(std::string_view body)
-{
-    int depth = 0;
-    for (std::size_t at = body.find('<'); at != std::string_view::npos; at = body.find('<', at + 1)) {
-        const std::string_view rest = body.substr(at + 1);
-        if (rest.starts_with("!--")) {
-            const auto end = body.find("-->", at);
-            if (end == std::string_view::npos)
-                return true;  // unterminated: the parser refuses it
-            at = end;
-            continue;
-        }
-        if (rest.starts_with('?') || rest.starts_with('!'))
-            continue;
-        if (rest.starts_with('/')) {
-            --depth;
-            continue;
-        }
-        const auto close = body.find('>', at);
-        if (close != std::string_view::npos && close > at && body[close - 1] == '/')
-            continue;
-        if (++depth > kMaxNesting)
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool XmlAnswer::Parse(std::string_view body, std::string_view rootName)
 {
     children_.clear();
-    if (body.empty() || !NestingWithinLimit(body))
+    // Nothing the parser or a container throws (only on exhausted memory)
+    // leaves the reader of a server's answer.
+    try {
+        if (ReadAnswer(body, rootName))
+            return true;
+    } catch (...) {
+    }
+    children_.clear();
+    return false;
+}
+
+bool XmlAnswer::ReadAnswer(std::string_view body, std::string_view rootName)
+{
+    if (body.empty() || !Platform::XmlNestingWithinLimit(body, kMaxNesting))
         return false;
     TiXmlDocument document;
     document.Parse(std::string(body).c_str(), nullptr, TIXML_ENCODING_UTF8);

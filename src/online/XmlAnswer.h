@@ -16,6 +16,7 @@ public:
     // False unless the body is a well-formed document whose root element is
     // `rootName`. Documents nested deeper than any answer we know are
     // refused before parsing, so a hostile server cannot exhaust the stack.
+    // Never throws.
     bool Parse(std::string_view body, std::string_view rootName);
 
     // The text of the root's first child element of that name ("" when the
@@ -26,6 +27,8 @@ public:
     std::optional<std::string> NonEmptyChild(const std::string& name) const;
 
 private:
+    bool ReadAnswer(std::string_view body, std::string_view rootName);
+
     std::map<std::string, std::string> children_;
 };
 

@@ -30,6 +30,14 @@ public:
     CKivA2Controller audio{&handler};
 };
 
+std::string Repeated(const std::string& piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
 std::string Utf16Record(const std::string& text)
 {
     return Utf16LeBytes(Platform::Utf8ToUtf16(text) + u'\0');
@@ -125,6 +133,14 @@ TEST_F(PlayerChannelTest, RepliesBecomePhoneMessagesOrNothing)
         {"empty", false, 0, "", ""},
         {"deeply nested", false, 0,
          "<kivaudio><result command=\"stop\">" + std::string(100000, '<') + "</result></kivaudio>", ""},
+        {"real nesting hidden behind end tags in CDATA", false, 0,
+         "<kivaudio><result command=\"stop\">" + Repeated("<a><![CDATA[</a>]]>", 100000) + "</result></kivaudio>", ""},
+        {"real nesting hidden behind end tags in comments", false, 0,
+         "<kivaudio><result command=\"stop\">" + Repeated("<a><!-- </a> -->", 100000) + "</result></kivaudio>", ""},
+        {"deep text inside CDATA is only text", false, 0,
+         "<kivaudio><result command=\"stop\"><state>stop</state><note><![CDATA[" + Repeated("<a>", 100000) +
+             "]]></note></result></kivaudio>",
+         "{\"cmd\":\"stop\",\"param\":{\"state\":\"stop\"},\"targetapp\":\"kivaudio\"}\n"},
         {"nested beyond reason", false, 0,
          [] {
              std::string text = "<kivaudio><result command=\"stop\"><state>stop</state>";

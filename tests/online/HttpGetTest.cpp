@@ -88,6 +88,39 @@ TEST(HttpGetTest, ErrorStatusWithTextBodyIsReturnedForTheCallerToJudge)
     EXPECT_EQ(server.Targets(), std::vector<std::string>{"/missing?x=1"});
 }
 
+// Whoever sits between the companion and a server could read and change an
+// answer that a redirect sent over plain http; only an http request may be
+// sent on to http.
+TEST(HttpGetTest, RedirectsFromHttpsNeverLeadToHttp)
+{
+    ScriptedHttpServer plain;
+    ScriptedHttpServer secure(HttpTransport::Tls);
+    ::setenv("SSL_CERT_FILE", secure.CertificateFile().c_str(), 1);
+    plain.Answer("/doc", {200, "text/plain", "plain answer"});
+    plain.Answer("/to-https", {302, "text/plain", "", false, secure.BaseUrl() + "/doc"});
+    secure.Answer("/doc", {200, "text/plain", "secure answer"});
+    secure.Answer("/to-https", {302, "text/plain", "", false, secure.BaseUrl() + "/doc"});
+    secure.Answer("/to-http", {302, "text/plain", "", false, plain.BaseUrl() + "/doc"});
+
+    struct Case {
+        const char* label;
+        std::string url;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"https to https is followed", secure.BaseUrl() + "/to-https", "secure answer"},
+        {"http to https is followed", plain.BaseUrl() + "/to-https", "secure answer"},
+        {"https to http is refused", secure.BaseUrl() + "/to-http", ""},
+    };
+    for (const Case& item : cases) {
+        int status = 0;
+        EXPECT_EQ(HttpGet(item.url, status, 5000), item.body) << item.label;
+        EXPECT_NE(status, 0) << item.label;
+    }
+    EXPECT_EQ(plain.Targets(), std::vector<std::string>{"/to-https"}) << "nothing may reach the plain server after https";
+    ::unsetenv("SSL_CERT_FILE");
+}
+
 // A server whose accept queue is full drops new connection attempts, like a
 // host that does not answer at all.
 TEST(HttpGetTest, UnreachableServerReturnsEmptyWithinAboutTheTimeLimit)

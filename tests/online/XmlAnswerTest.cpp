@@ -41,5 +41,36 @@ TEST(XmlAnswerTest, HostileOrForeignDocumentsAreRefused)
     EXPECT_FALSE(answer.Parse("<root>" + deep + "</root>", "root"));
 }
 
+// 100,000 real levels would exhaust the parser's stack; each disguise below
+// kept the old count at one level while the parser descends.
+TEST(XmlAnswerTest, NestingHiddenFromTheCountIsRefusedWithoutACrash)
+{
+    const auto repeated = [](const std::string& piece) {
+        std::string text;
+        for (int i = 0; i < 100000; ++i)
+            text += piece;
+        return text;
+    };
+    const struct {
+        const char* label;
+        std::string body;
+    } disguises[] = {
+        {"end tags inside CDATA", "<root><ip>1</ip>" + repeated("<a><![CDATA[</a>]]>") + "</root>"},
+        {"end tags inside comments", "<root><ip>1</ip>" + repeated("<a><!-- </a> -->") + "</root>"},
+        {"end tags inside a declaration's quotes", "<root><ip>1</ip>" + repeated("<a><?xml version=\"q></a>\"?>") + "</root>"},
+        {"end tags claimed by multi-byte characters", "<root><ip>1</ip>" + repeated("<a>\xF0</a>") + "</root>"},
+    };
+    for (const auto& disguise : disguises) {
+        XmlAnswer answer;
+        EXPECT_FALSE(answer.Parse(disguise.body, "root")) << disguise.label;
+        EXPECT_EQ(answer.Child("ip"), std::nullopt) << disguise.label;
+    }
+
+    XmlAnswer answer;
+    EXPECT_TRUE(answer.Parse("<root><ip>1</ip><note><![CDATA[" + repeated("<a>") + "]]></note></root>", "root"))
+        << "deep text inside CDATA is only text";
+    EXPECT_EQ(answer.Child("ip"), "1");
+}
+
 }  // namespace
 }  // namespace DarIdadod::Test

@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 
 namespace DarIdadod::Test {
 
@@ -32,18 +33,63 @@ std::string ReadRequestHead(SOCKET connection)
     return head;
 }
 
+// The same over TLS.
+std::string ReadTlsRequestHead(SSL* session)
+{
+    std::string head;
+    while (head.find("\r\n\r\n") == std::string::npos && head.size() < 65536) {
+        char byte = 0;
+        if (SSL_read(session, &byte, 1) != 1)
+            return {};
+        head += byte;
+    }
+    return head;
+}
+
+void SendTls(SSL* session, const std::string& bytes)
+{
+    for (std::size_t sent = 0; sent < bytes.size();) {
+        const int written = SSL_write(session, bytes.data() + sent, static_cast<int>(bytes.size() - sent));
+        if (written <= 0)
+            return;
+        sent += static_cast<std::size_t>(written);
+    }
+}
+
+// A client that never completes the handshake or its request cannot hold
+// the server's one thread.
+void LimitWaits(SOCKET connection)
+{
+    timeval limit{kRequestLimitMs / 1000, 0};
+    ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    ::setsockopt(connection, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+}
+
 const char* ReasonOf(int status)
 {
     switch (status) {
     case 200: return "OK";
+    case 302: return "Found";
     case 404: return "Not Found";
     default: return "Status";
     }
 }
 
+std::string ResponseBytes(const ScriptedResponse& response)
+{
+    std::string bytes = "HTTP/1.1 " + std::to_string(response.status) + " " + ReasonOf(response.status) + "\r\n";
+    if (!response.contentType.empty())
+        bytes += "Content-Type: " + response.contentType + "\r\n";
+    if (!response.location.empty())
+        bytes += "Location: " + response.location + "\r\n";
+    bytes += "Content-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n";
+    return bytes + response.body;
+}
+
 }  // namespace
 
-ScriptedHttpServer::ScriptedHttpServer()
+ScriptedHttpServer::ScriptedHttpServer(HttpTransport transport)
+    : certificate_(transport == HttpTransport::Tls ? std::make_unique<SelfSignedCertificate>() : nullptr)
 {
     // In the body: port_ is initialised after listening_.
     listening_ = ListenOnLoopback(port_);
@@ -58,7 +104,12 @@ ScriptedHttpServer::~ScriptedHttpServer()
 
 std::string ScriptedHttpServer::BaseUrl() const
 {
-    return "http://127.0.0.1:" + std::to_string(port_);
+    return (certificate_ ? "https" : "http") + std::string("://127.0.0.1:") + std::to_string(port_);
+}
+
+std::string ScriptedHttpServer::CertificateFile() const
+{
+    return certificate_ ? certificate_->File() : std::string();
 }
 
 void ScriptedHttpServer::Answer(const std::string& path, ScriptedResponse response)
@@ -94,34 +145,47 @@ void ScriptedHttpServer::Serve()
 void ScriptedHttpServer::AnswerOne(SOCKET connection)
 {
     UniqueSocket owned(connection);
-    const std::string head = ReadRequestHead(connection);
-    const auto firstSpace = head.find(' ');
-    const auto secondSpace = head.find(' ', firstSpace + 1);
-    if (firstSpace == std::string::npos || secondSpace == std::string::npos)
-        return;
-    const std::string target = head.substr(firstSpace + 1, secondSpace - firstSpace - 1);
-    const std::string path = target.substr(0, target.find('?'));
-
-    ScriptedResponse response{404, "text/plain", "not found", false};
-    {
-        std::lock_guard lock(lock_);
-        requests_.push_back({target, std::chrono::steady_clock::now()});
-        if (const auto found = responses_.find(path); found != responses_.end())
-            response = found->second;
-        if (response.neverAnswer) {
-            silent_.push_back(std::move(owned));
+    SelfSignedCertificate::Session tls;
+    if (certificate_) {
+        LimitWaits(connection);
+        tls = certificate_->Accept(connection);
+        if (!tls)
             return;
-        }
     }
-    std::string bytes = "HTTP/1.1 " + std::to_string(response.status) + " " + ReasonOf(response.status) + "\r\n";
-    if (!response.contentType.empty())
-        bytes += "Content-Type: " + response.contentType + "\r\n";
-    bytes += "Content-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n";
-    bytes += response.body;
+    const auto response = RespondTo(tls ? ReadTlsRequestHead(tls.get()) : ReadRequestHead(connection));
+    if (!response)
+        return;
+    if (response->neverAnswer) {
+        std::lock_guard lock(lock_);
+        silent_.push_back(std::move(owned));
+        return;
+    }
+    const std::string bytes = ResponseBytes(*response);
+    if (tls) {
+        SendTls(tls.get(), bytes);
+        SSL_shutdown(tls.get());
+        return;
+    }
     bool disconnected = false;
     int error = 0;
     Controller::SendAll(connection, bytes.data(), static_cast<long>(bytes.size()), disconnected, error);
     ::shutdown(connection, SHUT_WR);
+}
+
+std::optional<ScriptedResponse> ScriptedHttpServer::RespondTo(const std::string& head)
+{
+    const auto firstSpace = head.find(' ');
+    const auto secondSpace = head.find(' ', firstSpace + 1);
+    if (firstSpace == std::string::npos || secondSpace == std::string::npos)
+        return std::nullopt;
+    const std::string target = head.substr(firstSpace + 1, secondSpace - firstSpace - 1);
+    const std::string path = target.substr(0, target.find('?'));
+
+    std::lock_guard lock(lock_);
+    requests_.push_back({target, std::chrono::steady_clock::now()});
+    if (const auto found = responses_.find(path); found != responses_.end())
+        return found->second;
+    return ScriptedResponse{404, "text/plain", "not found", false};
 }
 
 std::string XmlRoot(const std::vector<std::pair<std::string, std::string>>& children)

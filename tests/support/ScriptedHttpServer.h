@@ -2,14 +2,18 @@
 
 // A small HTTP/1.1 server on loopback for tests: it answers each path with a
 // scripted response (any status, content type and bytes, or no answer at
-// all) and records the request targets it received.
+// all) and records the request targets it received. It speaks plain HTTP or,
+// with a self-signed certificate of its own, HTTPS.
 
 #include "platform/Socket.h"
+#include "support/SelfSignedCertificate.h"
 
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,7 +25,10 @@ struct ScriptedResponse {
     std::string contentType = "text/xml";  // empty: no Content-Type header
     std::string body;
     bool neverAnswer = false;  // keep the connection open and say nothing
+    std::string location{};    // non-empty: a Location header (for a redirect)
 };
+
+enum class HttpTransport { Plain, Tls };
 
 struct RecordedRequest {
     std::string target;  // path and query as sent
@@ -30,7 +37,7 @@ struct RecordedRequest {
 
 class ScriptedHttpServer {
 public:
-    ScriptedHttpServer();
+    explicit ScriptedHttpServer(HttpTransport transport = HttpTransport::Plain);
     ~ScriptedHttpServer();
 
     ScriptedHttpServer(const ScriptedHttpServer&) = delete;
@@ -38,6 +45,10 @@ public:
 
     std::uint16_t Port() const { return port_; }
     std::string BaseUrl() const;
+
+    // Over TLS: the PEM file of the server's certificate, for a client to
+    // trust; empty over plain HTTP.
+    std::string CertificateFile() const;
 
     // Paths are matched without their query; unknown paths get 404.
     void Answer(const std::string& path, ScriptedResponse response);
@@ -48,7 +59,10 @@ public:
 private:
     void Serve();
     void AnswerOne(Platform::SOCKET connection);
+    // The response for the request head, recorded; nothing for a silent one.
+    std::optional<ScriptedResponse> RespondTo(const std::string& head);
 
+    std::unique_ptr<SelfSignedCertificate> certificate_;  // set over TLS
     Platform::UniqueSocket listening_;
     std::uint16_t port_ = 0;
     mutable std::mutex lock_;  // guards responses_, requests_ and silent_
