@@ -1,19 +1,52 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything (Debug, with AddressSanitizer
-# and UndefinedBehaviorSanitizer) and runs every test. Arguments are passed
-# to ctest (for example -L unit or -R LocalHost). Tests labelled x11 run
-# afterwards, one at a time, on an Xvfb display of their own, so that no
-# test ever types into the desktop of the person running them.
+# Installs what is missing, builds everything and runs every test.
+#
+#   ./scripts/test.sh [ctest arguments]          Debug with AddressSanitizer and
+#       UndefinedBehaviorSanitizer; the Release configuration is built too, and
+#       a warning in either build fails the run.
+#   ./scripts/test.sh --tsan [ctest arguments]   Debug with ThreadSanitizer
+#       (build-tsan), every test.
+#
+# Arguments are passed to ctest (for example -L unit or -R LocalHost). Tests
+# labelled x11 run afterwards, one at a time, on an Xvfb display of their own,
+# so that no test ever types into the desktop of the person running them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-./scripts/setup.sh
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDARIDADOD2_SANITIZE=ON >/dev/null
-cmake --build build-test
+mode=address
+if [[ "${1:-}" == "--tsan" ]]; then
+  mode=thread
+  shift
+fi
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-cd build-test
+./scripts/setup.sh
+
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+
+if [[ "$mode" == thread ]]; then
+  build=build-tsan
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDARIDADOD2_TSAN=ON \
+    -DDARIDADOD2_WERROR=ON "${launcher[@]}" >/dev/null
+  cmake --build "$build"
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+else
+  build=build-test
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDARIDADOD2_SANITIZE=ON \
+    -DDARIDADOD2_WERROR=ON "${launcher[@]}" >/dev/null
+  cmake --build "$build"
+  # Optimisation brings warnings of its own: the Release build, tests and
+  # benchmarks included, must be as clean as the Debug one.
+  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DDARIDADOD2_WERROR=ON "${launcher[@]}" >/dev/null
+  cmake --build build-release
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+fi
+
+cd "$build"
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY ctest --output-on-failure --timeout 600 -j "$(nproc)" -LE x11 "$@" || status=$?
 xvfb-run -a -s "-screen 0 1280x800x24" \

@@ -351,32 +351,39 @@ TEST(FolderOptionsTest, TheDocumentIsByteExact)
 
 TEST(FolderOptionsTest, DecodingTakesOnlyWhatTheDocumentSays)
 {
+    // Plain fields rather than FolderOption members keep the table free of
+    // strings, which GCC's optimiser misreads as possibly uninitialised.
     const FolderOption prior{false, "/prior"};
     struct Case {
         const char* label;
         const char* document;
-        FolderOption player;
-        FolderOption audio;
+        bool playerUsesLastFolder;
+        const char* playerFolder;
+        bool audioUsesLastFolder;
+        const char* audioFolder;
     };
     const Case cases[] = {
         {"defaults", "{\"kivaudio\":{\"useLastFolder\":\"y\"},\"kivplayer\":{\"useLastFolder\":\"y\"}}\n",
-         {true, "/prior"}, {true, "/prior"}},
+         true, "/prior", true, "/prior"},
         {"upper-case Y is not set", "{\"kivplayer\":{\"useLastFolder\":\"Y\"},\"kivaudio\":{\"useLastFolder\":\"y\"}}",
-         {false, "/prior"}, {true, "/prior"}},
-        {"empty text changes nothing", "{\"kivplayer\":{\"useLastFolder\":\"\",\"reservedFolderPath\":\"\"}}", prior, prior},
-        {"no kivaudio", "{\"kivplayer\":{\"useLastFolder\":\"y\",\"reservedFolderPath\":\"/v\"}}", {true, "/v"}, prior},
-        {"not text", "{\"kivplayer\":{\"useLastFolder\":true,\"reservedFolderPath\":5},\"kivaudio\":null}", prior, prior},
-        {"members of other kinds", "{\"kivplayer\":\"y\",\"kivaudio\":[1]}", prior, prior},
-        {"not an object", "[{\"kivplayer\":{\"useLastFolder\":\"y\"}}]", prior, prior},
-        {"not JSON", "{\"kivplayer\":", prior, prior},
-        {"empty", "", prior, prior},
+         false, "/prior", true, "/prior"},
+        {"empty text changes nothing", "{\"kivplayer\":{\"useLastFolder\":\"\",\"reservedFolderPath\":\"\"}}",
+         false, "/prior", false, "/prior"},
+        {"no kivaudio", "{\"kivplayer\":{\"useLastFolder\":\"y\",\"reservedFolderPath\":\"/v\"}}",
+         true, "/v", false, "/prior"},
+        {"not text", "{\"kivplayer\":{\"useLastFolder\":true,\"reservedFolderPath\":5},\"kivaudio\":null}",
+         false, "/prior", false, "/prior"},
+        {"members of other kinds", "{\"kivplayer\":\"y\",\"kivaudio\":[1]}", false, "/prior", false, "/prior"},
+        {"not an object", "[{\"kivplayer\":{\"useLastFolder\":\"y\"}}]", false, "/prior", false, "/prior"},
+        {"not JSON", "{\"kivplayer\":", false, "/prior", false, "/prior"},
+        {"empty", "", false, "/prior", false, "/prior"},
     };
     for (const Case& c : cases) {
         FolderOption player = prior;
         FolderOption audio = prior;
         DecodeFolderOptions(c.document, player, audio);
-        EXPECT_EQ(player, c.player) << c.label;
-        EXPECT_EQ(audio, c.audio) << c.label;
+        EXPECT_EQ(player, (FolderOption{c.playerUsesLastFolder, c.playerFolder})) << c.label;
+        EXPECT_EQ(audio, (FolderOption{c.audioUsesLastFolder, c.audioFolder})) << c.label;
     }
 }
 

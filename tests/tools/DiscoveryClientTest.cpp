@@ -63,12 +63,13 @@ TEST(DiscoveryClientTest, EachPcThatAnswersIsPrintedWhereverTheAnswerWasAskedFor
     const std::uint16_t replyPort = FindFreePort(20000);
     const struct {
         const char* label;
-        FindRequest find;
+        const char* wantedUdid;
+        std::uint16_t replyPort;
         std::string expectedFind;
     } cases[] = {
-        {"any PC, answer at the sender's port", {}, "{\"cmd\":\"find\",\"target\":\"host\"}\n"},
-        {"one PC by udid", {"pc-1", 0}, "{\"cmd\":\"find\",\"target\":\"udid\",\"udid\":\"pc-1\"}\n"},
-        {"answer at a port of the phone's choosing", {"", replyPort},
+        {"any PC, answer at the sender's port", "", 0, "{\"cmd\":\"find\",\"target\":\"host\"}\n"},
+        {"one PC by udid", "pc-1", 0, "{\"cmd\":\"find\",\"target\":\"udid\",\"udid\":\"pc-1\"}\n"},
+        {"answer at a port of the phone's choosing", "", replyPort,
          "{\"cmd\":\"find\",\"port\":\"" + std::to_string(replyPort) + "\",\"target\":\"host\"}\n"},
     };
     for (const auto& c : cases) {
@@ -80,7 +81,7 @@ TEST(DiscoveryClientTest, EachPcThatAnswersIsPrintedWhereverTheAnswerWasAskedFor
         DiscoverOptions options;
         options.address = "127.0.0.1";
         options.port = responder.Port();
-        options.find = c.find;
+        options.find = {c.wantedUdid, c.replyPort};
         options.waitMs = 10000;
         options.count = 1;
 
