@@ -189,6 +189,7 @@ void CPowerControl::SetTimer(int kind, int seconds)
         timer_ = {kind, seconds, now + seconds};
         reply = TimerStateMessageLocked(now);
     }
+    WakeTimerCheck();
     link_.SendToMobile(reply);
 }
 
@@ -282,10 +283,28 @@ void CPowerControl::Stop(std::chrono::milliseconds limit)
     checkThread_.WaitUntilIdle(limit);
 }
 
+void CPowerControl::WakeTimerCheck()
+{
+    {
+        std::lock_guard lock(checkLock_);
+        timerArmed_ = true;
+    }
+    checkWake_.notify_all();
+}
+
 void CPowerControl::TimerCheckLoop()
 {
+    // An idle companion must not wake up every second for a timer nobody
+    // set: without one the thread sleeps until SetTimer or Stop wakes it.
     std::unique_lock lock(checkLock_);
-    while (!checkWake_.wait_for(lock, kTimerCheckPeriod, [this] { return stopChecks_; })) {
+    while (!stopChecks_) {
+        if (TimerKind() == kTimerNone)
+            checkWake_.wait(lock, [this] { return stopChecks_ || timerArmed_; });
+        else
+            checkWake_.wait_for(lock, kTimerCheckPeriod, [this] { return stopChecks_; });
+        timerArmed_ = false;
+        if (stopChecks_)
+            break;
         lock.unlock();
         CheckTimer();
         lock.lock();

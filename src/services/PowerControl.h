@@ -54,7 +54,8 @@ public:
     // and "exetimer" are handled; false (and nothing done) for any other.
     bool HandleRequest(const RemoteMessage& request);
 
-    // Starts the thread that checks the timer about once a second.
+    // Starts the thread that checks the timer about once a second while one
+    // is set, and sleeps without waking while none is.
     bool Start();
     // Ends that thread, waiting at most `limit` (the destructor awaits it in
     // any case), and withdraws a visible prompt: no countdown may switch the
@@ -102,6 +103,7 @@ private:
     void CarryOutPending();
 
     void TimerCheckLoop();
+    void WakeTimerCheck();
 
     IPowerControlLink& link_;
     const Clock clock_;
@@ -115,9 +117,11 @@ private:
     // from 0, so that a second action never replaces or joins the first.
     std::atomic<int> pending_{0};
 
-    std::mutex checkLock_;  // guards stopChecks_, with checkWake_
+    // Taken before timerLock_ when both are held.
+    std::mutex checkLock_;  // guards stopChecks_ and timerArmed_, with checkWake_
     std::condition_variable checkWake_;
     bool stopChecks_ = false;
+    bool timerArmed_ = false;  // a timer was set since the check thread last looked
     Platform::ThreadGroup checkThread_;
 };
 
