@@ -135,17 +135,16 @@ bool CLocalHost::BeginSession(SOCKET connection)
         sessionEndPending_ = true;
     }
     DiagnosticLine("session", "phone admitted on the LAN host");
-    threads_.Spawn([this] { ReceiveLoop(); });
+    threads_.Spawn([this, connection] { ReceiveLoop(connection); });
     threads_.Spawn([this, generation] { SendLoop(generation); });
     threads_.Spawn([this, generation] { FileLoop(generation); });
     return true;
 }
 
-void CLocalHost::ReceiveLoop()
+void CLocalHost::ReceiveLoop(SOCKET socket)
 {
     if (auto* handler = Handler())
         handler->OnSessionStarted(this);
-    const SOCKET socket = session_.load();
     for (;;) {
         bool disconnected = false;
         bool guestLeft = false;
@@ -157,22 +156,24 @@ void CLocalHost::ReceiveLoop()
             handler->OnMessage(type, PayloadText(payload), this);
     }
     ReportSessionEnded(Handler());
-    EndSession();
+    EndSession(socket);
 }
 
-void CLocalHost::EndSession()
+void CLocalHost::EndSession(SOCKET socket)
 {
-    {
-        // A writer blocked on a phone that stopped reading lets go at once.
-        std::lock_guard lock(handleLock_);
-        ShutdownSocket(session_.load());
-    }
+    // A writer blocked on a phone that stopped reading lets go at once.
+    ShutdownSocket(socket);
     {
         std::lock_guard socketLock(socketLock_);
         std::lock_guard handleLock(handleLock_);
-        CloseSocket(session_.exchange(INVALID_SOCKET));
-        SetSessionInfo({});
-        SetClosing(false);
+        // Once the end was reported, the next phone may have been admitted:
+        // its socket and identity stay.
+        SOCKET own = socket;
+        if (session_.compare_exchange_strong(own, INVALID_SOCKET)) {
+            SetSessionInfo({});
+            SetClosing(false);
+        }
+        CloseSocket(socket);
     }
     WakeQueueWaiters();
 }

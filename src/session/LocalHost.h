@@ -70,11 +70,13 @@ private:
     void ServeTurnAway(SOCKET connection);
     void RunLogin(SOCKET connection, std::uint8_t type, const std::string& text);
     bool BeginSession(SOCKET connection);
-    void ReceiveLoop();
+    void ReceiveLoop(SOCKET socket);
     void SendLoop(unsigned generation);
     void FileLoop(unsigned generation);
     bool SessionIsCurrent(unsigned generation) const;
-    void EndSession();
+    // Closes the session's own socket, and empties the session slot only
+    // while it still holds that socket.
+    void EndSession(SOCKET socket);
     void ShutdownLogin();
     void ReportSessionEnded(CDarIdadodHostHandler* handler);
     void ReportHostDown(CDarIdadodHostHandler* handler);

@@ -1,6 +1,7 @@
 #include "FakeHostHandler.h"
 
 #include "session/RemoteMessage.h"
+#include "support/Waiting.h"
 
 #include <sys/socket.h>
 
@@ -103,13 +104,21 @@ void FakeHostHandler::OnBusy(SOCKET socket, bool& disconnected, bool& guestLeft,
 void FakeHostHandler::OnSessionStarted(CDarIdadodHost*)
 {
     ++sessionsStarted;
+    std::lock_guard lock(stateLock_);
+    ++started_;
+    sessionStarted_.notify_all();
 }
 
 void FakeHostHandler::OnSessionEnded(CDarIdadodHost*)
 {
     ++sessionsEnded;
-    std::lock_guard lock(stateLock_);
+    std::unique_lock lock(stateLock_);
     state_ = State::Idle;
+    if (holdSessionEnd) {
+        const int startedBefore = started_;
+        sessionStarted_.wait_for(lock, kEventLimit, [&] { return started_ > startedBefore; });
+    }
+    ++sessionEndsReturned;
 }
 
 void FakeHostHandler::OnMessage(std::uint8_t, const std::string& payload, CDarIdadodHost*)

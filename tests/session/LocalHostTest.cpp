@@ -114,6 +114,33 @@ TEST_F(LocalHostTest, MessagesQueuedBeforeASessionNeverReachTheNextPhone)
     EXPECT_EQ(frame->payload, "{\"cmd\":\"fresh\"}\n");
 }
 
+TEST_F(LocalHostTest, PhoneAdmittedWhileThePreviousSessionStillEndsKeepsItsConnection)
+{
+    auto first = AdmittedPhone("first");
+    // The first session's end is reported, and returns only once the next
+    // phone is in: whatever the ending thread does after it must leave the
+    // new session alone.
+    handler.holdSessionEnd = true;
+    first->Close();
+    ASSERT_TRUE(WaitUntil([&] { return handler.sessionsEnded == 1 && handler.IsIdle(); }));
+    auto second = AdmittedPhone("second");
+    ASSERT_TRUE(WaitUntil([&] { return handler.sessionEndsReturned == 1; }));
+    handler.holdSessionEnd = false;
+
+    for (int round = 0; round < 2; ++round) {
+        const std::string question = "{\"cmd\":\"q" + std::to_string(round) + "\"}\n";
+        ASSERT_TRUE(second->SendText(question));
+        EXPECT_TRUE(WaitUntil([&] { return handler.Messages().size() == static_cast<std::size_t>(round + 1); }))
+            << "the PC no longer hears the second phone";
+        host->QueueMessage(1, "{\"cmd\":\"answer\"}\n");
+        auto answer = second->ReadFrame();
+        ASSERT_TRUE(answer) << "the second phone gets no answer";
+        EXPECT_EQ(answer->payload, "{\"cmd\":\"answer\"}\n");
+    }
+    EXPECT_EQ(host->GetSessionInfo().udid, "second");
+    EXPECT_EQ(handler.sessionsEnded, 1);
+}
+
 TEST_F(LocalHostTest, AfterTheFinalMessageNothingElseIsSent)
 {
     auto phone = AdmittedPhone("a");
