@@ -107,8 +107,10 @@ void CLocalHost::RunLogin(SOCKET connection, std::uint8_t type, const std::strin
     if (admitted && BeginSession(connection))
         return;
     {
+        // A refused login leaves the handler idle before it returns: the
+        // next login may already be the one the slot holds.
         std::lock_guard lock(handleLock_);
-        loggingIn_ = INVALID_SOCKET;
+        ReleaseSlot(loggingIn_, connection);
     }
     CloseAfterFailure(connection, disconnected);
 }
@@ -129,7 +131,7 @@ bool CLocalHost::BeginSession(SOCKET connection)
         // it sees this session socket, or the session never begins.
         if (!Handler())
             return false;
-        loggingIn_ = INVALID_SOCKET;
+        ReleaseSlot(loggingIn_, connection);
         generation = ++generation_;
         session_ = connection;
         sessionEndPending_ = true;
@@ -168,14 +170,18 @@ void CLocalHost::EndSession(SOCKET socket)
         std::lock_guard handleLock(handleLock_);
         // Once the end was reported, the next phone may have been admitted:
         // its socket and identity stay.
-        SOCKET own = socket;
-        if (session_.compare_exchange_strong(own, INVALID_SOCKET)) {
+        if (ReleaseSlot(session_, socket)) {
             SetSessionInfo({});
             SetClosing(false);
         }
         CloseSocket(socket);
     }
     WakeQueueWaiters();
+}
+
+bool CLocalHost::ReleaseSlot(std::atomic<SOCKET>& slot, SOCKET own)
+{
+    return slot.compare_exchange_strong(own, INVALID_SOCKET);
 }
 
 bool CLocalHost::SessionIsCurrent(unsigned generation) const

@@ -74,6 +74,10 @@ private:
     void SendLoop(unsigned generation);
     void FileLoop(unsigned generation);
     bool SessionIsCurrent(unsigned generation) const;
+    // Empties a handle slot only while it still holds `own`: a thread that
+    // ends a login, session or listening may find the slot taken by the
+    // next one already. Under the handle lock; true when it was emptied.
+    static bool ReleaseSlot(std::atomic<SOCKET>& slot, SOCKET own);
     // Closes the session's own socket, and empties the session slot only
     // while it still holds that socket.
     void EndSession(SOCKET socket);

@@ -84,11 +84,19 @@ bool FakeHostHandler::OnConnect(SOCKET socket, std::uint8_t type, const std::str
         ++floodLoginsEnded;
         admitted = false;
     }
+    const bool slowRefusal = admitted && *login.GetField("udid") == kSlowRefusalUdid;
+    admitted = admitted && !slowRefusal;
     if (admitted)
         host->SetSessionInfo({*login.GetField("udid"), login.GetField("name").value_or(""), "android", "1.6"});
     --concurrentLogins;
-    std::lock_guard lock(stateLock_);
-    state_ = admitted ? State::Connected : State::Idle;
+    {
+        std::lock_guard lock(stateLock_);
+        state_ = admitted ? State::Connected : State::Idle;
+    }
+    if (slowRefusal) {
+        const int loginsBefore = logins;
+        WaitUntil([&] { return logins > loginsBefore; });
+    }
     return admitted;
 }
 

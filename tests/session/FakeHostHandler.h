@@ -4,7 +4,9 @@
 // message is {"cmd":"login","udid":...}, turns away phones while busy the way
 // the controller does, and counts what the host reports. A login with the
 // udid kFloodUdid is never admitted: its login writes replies until a write
-// fails, as for a phone that never reads. With holdSessionEnd set, a session
+// fails, as for a phone that never reads. A login with the udid
+// kSlowRefusalUdid is refused, but after the handler is idle again its
+// OnConnect returns only once another login has begun. With holdSessionEnd set, a session
 // end is reported as idle at once but returns only once the next session has
 // started, the way the controller's end of session may take a while.
 
@@ -66,6 +68,7 @@ private:
 };
 
 inline constexpr const char* kFloodUdid = "flood";
+inline constexpr const char* kSlowRefusalUdid = "slow refusal";
 
 // The login message the fake handler admits.
 std::string LoginMessage(const std::string& udid);

@@ -331,6 +331,24 @@ TEST_F(LocalHostTest, LoginWritingToAPhoneThatNeverReadsEndsWithinTheSendLimit)
     AdmittedPhone("next");
 }
 
+TEST_F(LocalHostTest, StopCutsOffALoginThatBeganWhileARefusedOneWasStillEnding)
+{
+    // The refused login returns only once the next one writes to a phone
+    // that never reads: Stop must still find and cut off the writing one.
+    TestPhone refused;
+    ASSERT_TRUE(refused.Connect(host->Port()));
+    ASSERT_TRUE(refused.SendText(LoginMessage(kSlowRefusalUdid)));
+    ASSERT_TRUE(WaitUntil([&] { return handler.logins == 1 && handler.IsIdle(); }));
+    TestPhone flood;
+    ASSERT_TRUE(flood.Connect(host->Port()));
+    ASSERT_TRUE(flood.SendText(LoginMessage(kFloodUdid)));
+    ASSERT_TRUE(WaitUntil([&] { return handler.logins == 2; }));
+
+    host->Stop();
+    EXPECT_EQ(handler.floodLoginsEnded, 1) << "the login still writes after Stop";
+    EXPECT_TRUE(flood.WaitClosed(10000));
+}
+
 TEST_F(LocalHostTest, CloseSessionAndStopEndAWriteBlockedOnAPhoneThatDoesNotRead)
 {
     const std::function<void(CLocalHost&)> actions[] = {
