@@ -337,7 +337,13 @@ bool CRelayClient::HandleGuestArrival(SOCKET socket)
         ClearFiles();
         SetClosing(false);
         sessionEndPending_ = true;
-        state_ = RelayState::GuestSession;
+        {
+            // A transfer of the previous guest that takes the socket after
+            // this finds a new session and stops.
+            std::lock_guard lock(socketLock_);
+            BeginSessionSerial();
+            state_ = RelayState::GuestSession;
+        }
         WakeQueueWaiters();
         Diagnose("guest admitted");
         if (auto* current = Handler())

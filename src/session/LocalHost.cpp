@@ -132,7 +132,7 @@ bool CLocalHost::BeginSession(SOCKET connection)
         if (!Handler())
             return false;
         ReleaseSlot(loggingIn_, connection);
-        generation = ++generation_;
+        generation = BeginSessionSerial();
         session_ = connection;
         sessionEndPending_ = true;
     }
@@ -186,7 +186,7 @@ bool CLocalHost::ReleaseSlot(std::atomic<SOCKET>& slot, SOCKET own)
 
 bool CLocalHost::SessionIsCurrent(unsigned generation) const
 {
-    return IsValidSocket(session_.load()) && generation_.load() == generation;
+    return IsValidSocket(session_.load()) && SessionSerial() == generation;
 }
 
 void CLocalHost::SendLoop(unsigned generation)
@@ -197,14 +197,14 @@ void CLocalHost::SendLoop(unsigned generation)
             break;
         SendOneQueued();
     }
-    if (generation_.load() == generation)
+    if (SessionSerial() == generation)
         ClearMessages();
 }
 
 void CLocalHost::FileLoop(unsigned generation)
 {
     SendFilesWhile([&] { return SessionIsCurrent(generation); });
-    if (generation_.load() == generation)
+    if (SessionSerial() == generation)
         ClearFiles();
 }
 
@@ -316,7 +316,7 @@ void CLocalHost::CloseSession()
         std::lock_guard lock(handleLock_);
         if (!IsValidSocket(session_.load()))
             return;
-        generation = generation_.load();
+        generation = SessionSerial();
         ShutdownSocket(session_.load());
     }
     {

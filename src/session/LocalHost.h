@@ -71,6 +71,8 @@ private:
     void RunLogin(SOCKET connection, std::uint8_t type, const std::string& text);
     bool BeginSession(SOCKET connection);
     void ReceiveLoop(SOCKET socket);
+    // `generation` is the session's serial: a send or file thread of an
+    // ended session never serves the next phone.
     void SendLoop(unsigned generation);
     void FileLoop(unsigned generation);
     bool SessionIsCurrent(unsigned generation) const;
@@ -108,10 +110,6 @@ private:
     std::mutex loginReaderLock_;
     FrameReader loginReader_;
     SOCKET loginReaderSocket_ = Platform::INVALID_SOCKET;
-
-    // Distinguishes sessions, so that a send or file thread of an ended
-    // session can never serve the next phone.
-    std::atomic<unsigned> generation_{0};
 
     // Each is reported to the handler once: by the thread that ends the
     // session or the listening, or by Stop when it had detached the handler.
