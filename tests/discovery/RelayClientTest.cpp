@@ -6,6 +6,7 @@
 #include "session/Frame.h"
 #include "session/RemoteMessage.h"
 #include "support/FeedFile.h"
+#include "support/LoopbackListener.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TempHome.h"
 #include "support/Waiting.h"
@@ -139,6 +140,22 @@ TEST_F(RelayClientTest, StopDuringTheThreeSecondWaitEndsPromptly)
     const auto start = Clock::now();
     client->Stop();
     EXPECT_LT(Clock::now() - start, 1s) << "Stop must not sit out the 3-second wait";
+    EXPECT_EQ(handler.hostDowns, 0) << "the client was never up";
+}
+
+TEST_F(RelayClientTest, StopWhileTheRelayDoesNotAnswerTheConnectEndsPromptly)
+{
+    UnansweredPort silent;
+    ASSERT_NE(silent.Port(), 0);
+    AnswerFindRelay(silent.Port());
+    client = MakeClient();
+    ASSERT_TRUE(client->StartConnectionThread());
+    // The connect follows the relay's address at once.
+    ASSERT_TRUE(WaitUntil([&] { return api.Requests().size() >= 1; }));
+    const auto start = Clock::now();
+    client->Stop();
+    client.reset();
+    EXPECT_LT(Clock::now() - start, 1s) << "Stop and the end of the client must not sit out the connect";
     EXPECT_EQ(handler.hostDowns, 0) << "the client was never up";
 }
 
