@@ -20,7 +20,8 @@ constexpr auto kQuickRetryPause = 10ms;
 constexpr auto kSlowRetryPause = 3000ms;
 constexpr int kQuickAttempts = 3;
 
-// Bounds how long Stop may find the connection thread inside a connect.
+// A relay that does not answer is given up after this long; Stop ends the
+// wait at once.
 constexpr int kRelayConnectLimitMs = 3000;
 constexpr int kLoginAnswerLimitMs = 3000;
 constexpr int kStopCheckMs = 50;
@@ -99,6 +100,7 @@ bool CRelayClient::StartConnectionThread()
         if (connectionThreadRunning_)
             return true;
         stopRequested_ = false;
+        stopWake_.Lower();
         connectionThreadRunning_ = true;
     }
     if (threads_.Spawn([this] { ConnectionLoop(); }))
@@ -148,6 +150,7 @@ void CRelayClient::ConnectionLoop()
     }
     std::lock_guard lock(stopLock_);
     stopRequested_ = false;
+    stopWake_.Lower();
     connectionThreadRunning_ = false;
     stopChanged_.notify_all();
 }
@@ -165,7 +168,7 @@ bool CRelayClient::Connect()
         return false;
     }
     int error = 0;
-    UniqueSocket socket = ConnectTcp(address, port, kRelayConnectLimitMs, error);
+    UniqueSocket socket = ConnectTcp(address, port, kRelayConnectLimitMs, error, stopWake_);
     if (!socket.IsValid()) {
         Diagnose("cannot connect to the relay at " + address + ":" + std::to_string(port));
         return false;
@@ -337,7 +340,13 @@ bool CRelayClient::HandleGuestArrival(SOCKET socket)
         ClearFiles();
         SetClosing(false);
         sessionEndPending_ = true;
-        state_ = RelayState::GuestSession;
+        {
+            // A transfer of the previous guest that takes the socket after
+            // this finds a new session and stops.
+            std::lock_guard lock(socketLock_);
+            BeginSessionSerial();
+            state_ = RelayState::GuestSession;
+        }
         WakeQueueWaiters();
         Diagnose("guest admitted");
         if (auto* current = Handler())
@@ -644,6 +653,7 @@ void CRelayClient::Stop()
         std::unique_lock lock(stopLock_);
         if (connectionThreadRunning_) {
             stopRequested_ = true;
+            stopWake_.Raise();
             stopChanged_.notify_all();
             stopChanged_.wait_for(lock, kStopWait, [this] { return !connectionThreadRunning_; });
         }

@@ -15,6 +15,7 @@
 #include "discovery/RelayRecord.h"
 #include "discovery/RelayWebApi.h"
 #include "platform/ThreadGroup.h"
+#include "platform/WakeSignal.h"
 #include "session/DarIdadodHost.h"
 #include "session/Frame.h"
 #include "session/FrameReader.h"
@@ -179,6 +180,9 @@ private:
     mutable std::mutex stopLock_;  // guards stopRequested_ and connectionThreadRunning_
     std::condition_variable stopChanged_;
     bool stopRequested_ = false;
+    // Raised together with stopRequested_, so that a connect in progress
+    // ends at once.
+    Platform::WakeSignal stopWake_;
     bool connectionThreadRunning_ = false;
 
     // Each is reported to the handler once: by the thread that ends the

@@ -1,7 +1,10 @@
 #include "platform/ClientSockets.h"
 
+#include "platform/WakeSignal.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -11,6 +14,7 @@ namespace DarIdadod::Platform {
 
 namespace SocketError {
 const int TimedOut = ETIMEDOUT;
+const int Cancelled = ECANCELED;
 }  // namespace SocketError
 
 namespace {
@@ -30,18 +34,60 @@ std::string DottedText(const in_addr& address)
 }
 
 // Waits for a non-blocking connect to finish; 0 or the error it ended with.
-int FinishConnect(SOCKET socket, int limitMs)
+int FinishConnect(SOCKET socket, int limitMs, const WakeSignal* stop)
 {
-    const WaitResult waited = WaitWritable(socket, limitMs > 0 ? limitMs : -1);
-    if (waited == WaitResult::TimedOut)
-        return SocketError::TimedOut;
-    if (waited == WaitResult::Failed)
-        return errno;
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+    for (bool writable = false; !writable;) {
+        int waitMs = -1;
+        if (limitMs > 0) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0)
+                return SocketError::TimedOut;
+            waitMs = static_cast<int>(left);
+        }
+        WaitResult waited;
+        if (stop) {
+            if (stop->IsRaised())
+                return SocketError::Cancelled;
+            waited = stop->WaitWritable(socket, waitMs, writable);
+        } else {
+            waited = WaitWritable(socket, waitMs);
+            writable = waited == WaitResult::Ready;
+        }
+        if (waited == WaitResult::Failed)
+            return errno;
+    }
     int error = 0;
     socklen_t length = sizeof error;
     if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
         return errno;
     return error;
+}
+
+// `stop` may be null: then only the limit ends the wait.
+UniqueSocket ConnectTcpUnless(const std::string& address, std::uint16_t port, int limitMs, int& error,
+                              const WakeSignal* stop)
+{
+    sockaddr_in target;
+    if (!ToSocketAddress(address, port, target)) {
+        error = EINVAL;
+        return {};
+    }
+    UniqueSocket socket(CreateTcpSocket());
+    if (!socket.IsValid() || !SetBlocking(socket.Get(), false)) {
+        error = errno;
+        return {};
+    }
+    error = 0;
+    if (::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) {
+        error = errno == EINPROGRESS ? FinishConnect(socket.Get(), limitMs, stop) : errno;
+    }
+    if (error != 0 || !SetBlocking(socket.Get(), true)) {
+        error = error != 0 ? error : errno;
+        return {};
+    }
+    return socket;
 }
 
 }  // namespace
@@ -66,25 +112,13 @@ std::string ResolveIPv4(const std::string& host)
 
 UniqueSocket ConnectTcp(const std::string& address, std::uint16_t port, int limitMs, int& error)
 {
-    sockaddr_in target;
-    if (!ToSocketAddress(address, port, target)) {
-        error = EINVAL;
-        return {};
-    }
-    UniqueSocket socket(CreateTcpSocket());
-    if (!socket.IsValid() || !SetBlocking(socket.Get(), false)) {
-        error = errno;
-        return {};
-    }
-    error = 0;
-    if (::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) {
-        error = errno == EINPROGRESS ? FinishConnect(socket.Get(), limitMs) : errno;
-    }
-    if (error != 0 || !SetBlocking(socket.Get(), true)) {
-        error = error != 0 ? error : errno;
-        return {};
-    }
-    return socket;
+    return ConnectTcpUnless(address, port, limitMs, error, nullptr);
+}
+
+UniqueSocket ConnectTcp(const std::string& address, std::uint16_t port, int limitMs, int& error,
+                        const WakeSignal& stop)
+{
+    return ConnectTcpUnless(address, port, limitMs, error, &stop);
 }
 
 UniqueSocket OpenDatagramSocket(std::uint16_t port, int& error)

@@ -13,8 +13,11 @@
 
 namespace DarIdadod::Platform {
 
+class WakeSignal;
+
 namespace SocketError {
-extern const int TimedOut;  // no answer within the time allowed
+extern const int TimedOut;   // no answer within the time allowed
+extern const int Cancelled;  // given up because a stop was asked for
 }  // namespace SocketError
 
 // A short human-readable text for a socket error number.
@@ -28,6 +31,10 @@ std::string ResolveIPv4(const std::string& host);
 // system's own limit), in blocking mode. On failure the socket is invalid and
 // `error` tells why.
 UniqueSocket ConnectTcp(const std::string& address, std::uint16_t port, int limitMs, int& error);
+// The same, given up (error Cancelled) as soon as `stop` is raised, even
+// before the peer answers.
+UniqueSocket ConnectTcp(const std::string& address, std::uint16_t port, int limitMs, int& error,
+                        const WakeSignal& stop);
 
 // A UDP socket bound to all addresses at `port` (0: any free port) that may
 // send to broadcast addresses. Invalid on failure, with `error` set.

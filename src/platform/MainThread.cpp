@@ -5,15 +5,66 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
 
 namespace DarIdadod::Platform {
 
 namespace {
 
-// Cleared when the application is about to leave its event loop, so that a
-// late Send from another thread fails instead of waiting forever.
+// Cleared when the application leaves its event loop, so that a late Post or
+// Send from another thread fails instead of waiting forever.
 std::atomic<bool> loopAccepting{false};
+
+// One Send from another thread. It runs on the main thread only while still
+// Waiting; the loop's end gives up every Send that has not begun to run.
+struct SendTicket {
+    enum class State { Waiting, Running, Done, GivenUp };
+    State state = State::Waiting;
+};
+
+// Guards every ticket's state and the list of waiting tickets; only ever
+// held alone, and never while the work runs.
+std::mutex sendLock;
+std::condition_variable sendSettled;
+std::vector<std::shared_ptr<SendTicket>> waitingSends;
+
+void Settle(const std::shared_ptr<SendTicket>& ticket, SendTicket::State state)
+{
+    ticket->state = state;
+    std::erase(waitingSends, ticket);
+    sendSettled.notify_all();
+}
+
+// Gives up a Send that has not run: the loop ended before it got there.
+void GiveUp(const std::shared_ptr<SendTicket>& ticket)
+{
+    std::lock_guard lock(sendLock);
+    if (ticket->state == SendTicket::State::Waiting)
+        Settle(ticket, SendTicket::State::GivenUp);
+}
+
+void OnLoopEnded()
+{
+    std::lock_guard lock(sendLock);
+    loopAccepting = false;
+    for (const auto& ticket : std::vector(waitingSends))
+        Settle(ticket, SendTicket::State::GivenUp);
+}
+
+// Travels with the queued call; when Qt drops the call without running it
+// (the application goes away with it still queued), the Send is given up.
+struct SendGuard {
+    explicit SendGuard(std::shared_ptr<SendTicket> sent) : ticket(std::move(sent)) {}
+    ~SendGuard() { GiveUp(ticket); }
+    SendGuard(const SendGuard&) = delete;
+    SendGuard& operator=(const SendGuard&) = delete;
+
+    const std::shared_ptr<SendTicket> ticket;
+};
 
 QCoreApplication* Application()
 {
@@ -30,7 +81,7 @@ void Attach()
     if (!app)
         return;
     loopAccepting = true;
-    QObject::connect(app, &QCoreApplication::aboutToQuit, [] { loopAccepting = false; });
+    QObject::connect(app, &QCoreApplication::aboutToQuit, [] { OnLoopEnded(); });
 }
 
 bool IsCurrent()
@@ -51,8 +102,38 @@ bool Send(const std::function<void()>& work)
         work();
         return true;
     }
-    auto* app = Application();
-    return app && QMetaObject::invokeMethod(app, [&work] { work(); }, Qt::BlockingQueuedConnection);
+    auto ticket = std::make_shared<SendTicket>();
+    QCoreApplication* app = nullptr;
+    {
+        std::lock_guard lock(sendLock);
+        app = Application();
+        if (!app)
+            return false;
+        waitingSends.push_back(ticket);
+    }
+    auto guard = std::make_shared<SendGuard>(ticket);
+    const bool queued = QMetaObject::invokeMethod(
+        app,
+        [guard, &work] {
+            {
+                std::lock_guard lock(sendLock);
+                if (guard->ticket->state != SendTicket::State::Waiting)
+                    return;  // given up: the caller may be gone, and `work` with it
+                guard->ticket->state = SendTicket::State::Running;
+            }
+            work();
+            std::lock_guard lock(sendLock);
+            Settle(guard->ticket, SendTicket::State::Done);
+        },
+        Qt::QueuedConnection);
+    guard.reset();
+    if (!queued)
+        GiveUp(ticket);
+    std::unique_lock lock(sendLock);
+    sendSettled.wait(lock, [&] {
+        return ticket->state == SendTicket::State::Done || ticket->state == SendTicket::State::GivenUp;
+    });
+    return ticket->state == SendTicket::State::Done;
 }
 
 }  // namespace MainThread

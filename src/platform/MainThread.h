@@ -22,7 +22,8 @@ bool IsCurrent();
 bool Post(std::function<void()> work);
 
 // Runs work on the main thread and waits for it; runs it at once when called
-// on the main thread. False when there is no event loop or it has ended.
+// on the main thread. False when the work did not run: there is no event
+// loop, or the loop ended before the work's turn came (it then never runs).
 bool Send(const std::function<void()>& work);
 
 }  // namespace MainThread

@@ -26,6 +26,7 @@ WakeSignal::~WakeSignal()
 
 void WakeSignal::Raise()
 {
+    raised_ = true;
     if (event_ < 0)
         return;
     const std::uint64_t one = 1;
@@ -34,6 +35,7 @@ void WakeSignal::Raise()
 
 void WakeSignal::Lower()
 {
+    raised_ = false;
     if (event_ < 0)
         return;
     std::uint64_t count = 0;
@@ -48,12 +50,26 @@ WaitResult WakeSignal::WaitReadable(SOCKET socket, int limitMs) const
 
 WaitResult WakeSignal::WaitAnyReadable(const std::vector<SOCKET>& sockets, int limitMs, std::vector<bool>& ready) const
 {
+    return Wait(sockets, POLLIN, limitMs, ready);
+}
+
+WaitResult WakeSignal::WaitWritable(SOCKET socket, int limitMs, bool& writable) const
+{
+    std::vector<bool> ready;
+    const WaitResult result = Wait({socket}, POLLOUT, limitMs, ready);
+    writable = !ready.empty() && ready.front();
+    return result;
+}
+
+WaitResult WakeSignal::Wait(const std::vector<SOCKET>& sockets, short events, int limitMs,
+                            std::vector<bool>& ready) const
+{
     if (event_ < 0 && (limitMs < 0 || limitMs > kFallbackPeriodMs))
         limitMs = kFallbackPeriodMs;
     std::vector<pollfd> entries;
     entries.reserve(sockets.size() + 1);
     for (const SOCKET socket : sockets)
-        entries.push_back({socket, POLLIN, 0});
+        entries.push_back({socket, events, 0});
     entries.push_back({event_, POLLIN, 0});
     int count;
     do {

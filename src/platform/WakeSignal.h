@@ -6,6 +6,7 @@
 
 #include "platform/Socket.h"
 
+#include <atomic>
 #include <vector>
 
 namespace DarIdadod::Platform {
@@ -30,8 +31,20 @@ public:
     // it is readable or its connection has ended or failed.
     WaitResult WaitAnyReadable(const std::vector<SOCKET>& sockets, int limitMs, std::vector<bool>& ready) const;
 
+    // Waits until the socket is writable (a connect in progress has ended)
+    // or the signal is raised, for at most limitMs milliseconds (negative:
+    // no limit); `writable` tells whether the socket is.
+    WaitResult WaitWritable(SOCKET socket, int limitMs, bool& writable) const;
+
+    // Raised and not lowered since.
+    bool IsRaised() const { return raised_.load(); }
+
 private:
+    WaitResult Wait(const std::vector<SOCKET>& sockets, short events, int limitMs, std::vector<bool>& ready) const;
+
     int event_ = -1;
+    // Also kept apart from the descriptor, which may be missing.
+    std::atomic<bool> raised_{false};
 };
 
 }  // namespace DarIdadod::Platform

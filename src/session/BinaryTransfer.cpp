@@ -26,6 +26,13 @@ std::uint64_t FileSize(std::FILE* file)
     return size > 0 ? static_cast<std::uint64_t>(size) : 0;
 }
 
+// True while the socket lock is held on the session the job was queued for:
+// between two chunks that session may have ended and the next phone's begun.
+bool IsJobSession(const LockedSocket& socket, const CDarIdadodHost& host, const FileJob& job)
+{
+    return socket.IsValid() && host.SessionSerial() == job.session;
+}
+
 // Streams the chunks after the header was written; stops at the first write
 // that fails or when the session is gone.
 void SendChunks(CDarIdadodHost& host, const FileJob& job, std::FILE* file)
@@ -37,7 +44,7 @@ void SendChunks(CDarIdadodHost& host, const FileJob& job, std::FILE* file)
          length = std::fread(chunk, 1, sizeof chunk, file)) {
         {
             LockedSocket socket(host);
-            if (!socket.IsValid())
+            if (!IsJobSession(socket, host, job))
                 return;
             const std::string bin = MakeBinMessage(job.targetapp, job.binid, totalSize, offset, length);
             if (!host.SendFileChunk(socket.Get(), bin, chunk, length))
@@ -76,7 +83,7 @@ void CDarIdadodHost::SendOneFile()
     bool headerSent = false;
     {
         LockedSocket socket(*this);
-        if (!socket.IsValid())
+        if (!IsJobSession(socket, *this, job))
             return;
         headerSent = SendMessageNow(socket.Get(), job.type, job.header);
     }

@@ -70,7 +70,7 @@ bool CDarIdadodHost::QueueFile(std::uint8_t type, std::string_view header, std::
         if (closing_.load())
             return true;
         files_.push_back(FileJob{type, std::string(header), std::string(path), std::string(targetapp),
-                                 std::string(binid), deleteAfter});
+                                 std::string(binid), deleteAfter, SessionSerial()});
     }
     fileQueued_.notify_one();
     return true;

@@ -44,6 +44,7 @@ struct FileJob {
     std::string targetapp;
     std::string binid;
     bool deleteAfter = false;
+    unsigned session = 0;   // the session it was queued for
 };
 
 class CDarIdadodHost {
@@ -110,12 +111,20 @@ public:
 
     bool IsClosing() const { return closing_.load(); }
 
+    // Names the current session; each new session gets a new number, so
+    // that what was meant for one phone never reaches the next.
+    unsigned SessionSerial() const { return sessionSerial_.load(); }
+
 protected:
     CDarIdadodHostHandler* Handler() const { return handler_.load(); }
     CDarIdadodHostHandler* DetachHandler() { return handler_.exchange(nullptr); }
     void AttachHandler(CDarIdadodHostHandler* handler) { handler_.store(handler); }
 
     void SetClosing(bool closing) { closing_.store(closing); }
+
+    // Called by a host under its socket lock as a session begins, before any
+    // write can reach the new phone; returns the new session's number.
+    unsigned BeginSessionSerial() { return ++sessionSerial_; }
 
     // The session socket's presence, for QueueFile.
     virtual bool HasSessionSocket() const = 0;
@@ -173,6 +182,7 @@ protected:
 private:
     std::atomic<CDarIdadodHostHandler*> handler_;
     std::atomic<bool> closing_{false};
+    std::atomic<unsigned> sessionSerial_{0};
 
     mutable std::mutex sessionInfoLock_;  // guards sessionInfo_
     SessionInfo sessionInfo_;

@@ -107,8 +107,10 @@ void CLocalHost::RunLogin(SOCKET connection, std::uint8_t type, const std::strin
     if (admitted && BeginSession(connection))
         return;
     {
+        // A refused login leaves the handler idle before it returns: the
+        // next login may already be the one the slot holds.
         std::lock_guard lock(handleLock_);
-        loggingIn_ = INVALID_SOCKET;
+        ReleaseSlot(loggingIn_, connection);
     }
     CloseAfterFailure(connection, disconnected);
 }
@@ -129,23 +131,22 @@ bool CLocalHost::BeginSession(SOCKET connection)
         // it sees this session socket, or the session never begins.
         if (!Handler())
             return false;
-        loggingIn_ = INVALID_SOCKET;
-        generation = ++generation_;
+        ReleaseSlot(loggingIn_, connection);
+        generation = BeginSessionSerial();
         session_ = connection;
         sessionEndPending_ = true;
     }
     DiagnosticLine("session", "phone admitted on the LAN host");
-    threads_.Spawn([this] { ReceiveLoop(); });
+    threads_.Spawn([this, connection] { ReceiveLoop(connection); });
     threads_.Spawn([this, generation] { SendLoop(generation); });
     threads_.Spawn([this, generation] { FileLoop(generation); });
     return true;
 }
 
-void CLocalHost::ReceiveLoop()
+void CLocalHost::ReceiveLoop(SOCKET socket)
 {
     if (auto* handler = Handler())
         handler->OnSessionStarted(this);
-    const SOCKET socket = session_.load();
     for (;;) {
         bool disconnected = false;
         bool guestLeft = false;
@@ -157,29 +158,35 @@ void CLocalHost::ReceiveLoop()
             handler->OnMessage(type, PayloadText(payload), this);
     }
     ReportSessionEnded(Handler());
-    EndSession();
+    EndSession(socket);
 }
 
-void CLocalHost::EndSession()
+void CLocalHost::EndSession(SOCKET socket)
 {
-    {
-        // A writer blocked on a phone that stopped reading lets go at once.
-        std::lock_guard lock(handleLock_);
-        ShutdownSocket(session_.load());
-    }
+    // A writer blocked on a phone that stopped reading lets go at once.
+    ShutdownSocket(socket);
     {
         std::lock_guard socketLock(socketLock_);
         std::lock_guard handleLock(handleLock_);
-        CloseSocket(session_.exchange(INVALID_SOCKET));
-        SetSessionInfo({});
-        SetClosing(false);
+        // Once the end was reported, the next phone may have been admitted:
+        // its socket and identity stay.
+        if (ReleaseSlot(session_, socket)) {
+            SetSessionInfo({});
+            SetClosing(false);
+        }
+        CloseSocket(socket);
     }
     WakeQueueWaiters();
 }
 
+bool CLocalHost::ReleaseSlot(std::atomic<SOCKET>& slot, SOCKET own)
+{
+    return slot.compare_exchange_strong(own, INVALID_SOCKET);
+}
+
 bool CLocalHost::SessionIsCurrent(unsigned generation) const
 {
-    return IsValidSocket(session_.load()) && generation_.load() == generation;
+    return IsValidSocket(session_.load()) && SessionSerial() == generation;
 }
 
 void CLocalHost::SendLoop(unsigned generation)
@@ -190,14 +197,14 @@ void CLocalHost::SendLoop(unsigned generation)
             break;
         SendOneQueued();
     }
-    if (generation_.load() == generation)
+    if (SessionSerial() == generation)
         ClearMessages();
 }
 
 void CLocalHost::FileLoop(unsigned generation)
 {
     SendFilesWhile([&] { return SessionIsCurrent(generation); });
-    if (generation_.load() == generation)
+    if (SessionSerial() == generation)
         ClearFiles();
 }
 
@@ -309,7 +316,7 @@ void CLocalHost::CloseSession()
         std::lock_guard lock(handleLock_);
         if (!IsValidSocket(session_.load()))
             return;
-        generation = generation_.load();
+        generation = SessionSerial();
         ShutdownSocket(session_.load());
     }
     {

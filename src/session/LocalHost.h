@@ -70,11 +70,19 @@ private:
     void ServeTurnAway(SOCKET connection);
     void RunLogin(SOCKET connection, std::uint8_t type, const std::string& text);
     bool BeginSession(SOCKET connection);
-    void ReceiveLoop();
+    void ReceiveLoop(SOCKET socket);
+    // `generation` is the session's serial: a send or file thread of an
+    // ended session never serves the next phone.
     void SendLoop(unsigned generation);
     void FileLoop(unsigned generation);
     bool SessionIsCurrent(unsigned generation) const;
-    void EndSession();
+    // Empties a handle slot only while it still holds `own`: a thread that
+    // ends a login, session or listening may find the slot taken by the
+    // next one already. Under the handle lock; true when it was emptied.
+    static bool ReleaseSlot(std::atomic<SOCKET>& slot, SOCKET own);
+    // Closes the session's own socket, and empties the session slot only
+    // while it still holds that socket.
+    void EndSession(SOCKET socket);
     void ShutdownLogin();
     void ReportSessionEnded(CDarIdadodHostHandler* handler);
     void ReportHostDown(CDarIdadodHostHandler* handler);
@@ -102,10 +110,6 @@ private:
     std::mutex loginReaderLock_;
     FrameReader loginReader_;
     SOCKET loginReaderSocket_ = Platform::INVALID_SOCKET;
-
-    // Distinguishes sessions, so that a send or file thread of an ended
-    // session can never serve the next phone.
-    std::atomic<unsigned> generation_{0};
 
     // Each is reported to the handler once: by the thread that ends the
     // session or the listening, or by Stop when it had detached the handler.

@@ -50,7 +50,7 @@ void CLocalHost::AcceptLoop(SOCKET listening)
     {
         // Stop may be shutting the socket down; close it only once it let go.
         std::lock_guard lock(handleLock_);
-        listening_ = INVALID_SOCKET;
+        ReleaseSlot(listening_, listening);
         CloseSocket(listening);
     }
     ReportHostDown(Handler());
@@ -90,7 +90,7 @@ void CLocalHost::OnFirstMessage(UniqueSocket connection, std::uint8_t type, cons
     if (!threads_.Spawn([this, socket, type, text] { RunLogin(socket, type, text); })) {
         {
             std::lock_guard lock(handleLock_);
-            loggingIn_ = INVALID_SOCKET;
+            ReleaseSlot(loggingIn_, socket);
         }
         handler->AbandonLogin(this);
         HardClose(socket);

@@ -5,6 +5,8 @@
 #include "session/FakeHostHandler.h"
 #include "session/Frame.h"
 #include "session/RemoteMessage.h"
+#include "support/FeedFile.h"
+#include "support/LoopbackListener.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TempHome.h"
 #include "support/Waiting.h"
@@ -141,6 +143,22 @@ TEST_F(RelayClientTest, StopDuringTheThreeSecondWaitEndsPromptly)
     EXPECT_EQ(handler.hostDowns, 0) << "the client was never up";
 }
 
+TEST_F(RelayClientTest, StopWhileTheRelayDoesNotAnswerTheConnectEndsPromptly)
+{
+    UnansweredPort silent;
+    ASSERT_NE(silent.Port(), 0);
+    AnswerFindRelay(silent.Port());
+    client = MakeClient();
+    ASSERT_TRUE(client->StartConnectionThread());
+    // The connect follows the relay's address at once.
+    ASSERT_TRUE(WaitUntil([&] { return api.Requests().size() >= 1; }));
+    const auto start = Clock::now();
+    client->Stop();
+    client.reset();
+    EXPECT_LT(Clock::now() - start, 1s) << "Stop and the end of the client must not sit out the connect";
+    EXPECT_EQ(handler.hostDowns, 0) << "the client was never up";
+}
+
 TEST_F(RelayClientTest, GuestWhileAnotherPhoneIsConnectedIsTurnedAwayAndBannedUnlessItLeft)
 {
     auto peer = LoggedIn();
@@ -224,6 +242,38 @@ TEST_F(RelayClientTest, GuestSessionCarriesFramesAndFilesAndEndsOnceOnDisconnect
     EXPECT_EQ(frame->payload, "{\"cmd\":\"fresh\"}\n") << "nothing queued for an earlier guest reaches the next";
     EXPECT_EQ(handler.sessionsEnded, 1);
     EXPECT_EQ(handler.hostDowns, 0);
+}
+
+TEST_F(RelayClientTest, TransferOfAnEndedGuestSessionSendsNothingToTheNextGuest)
+{
+    TempHome home;
+    auto peer = LoggedIn();
+    ASSERT_TRUE(peer);
+    AdmitGuest(*peer, "guest");
+    const std::string path = home.File("growing.jpg");
+    FeedFile feed(path);
+    ASSERT_TRUE(feed.IsValid());
+    ASSERT_TRUE(client->QueueFile(1, "{\"cmd\":\"capture\"}\n", path, "binid", true, "kivplayer"));
+    ASSERT_TRUE(feed.WaitForReader());
+    ASSERT_TRUE(peer->ReadRelayedFrame());
+    ASSERT_TRUE(feed.Write(std::string(kFileChunkSize, 'a')));
+    auto bin = peer->ReadRelayedFrame();
+    ASSERT_TRUE(bin);
+    ASSERT_TRUE(peer->Link().ReadRaw(kFileChunkSize));
+
+    // The guest leaves in the middle of the file and the next one comes in;
+    // only then does the rest of the file turn up.
+    peer->WriteLine("disconnectguest,0");
+    ASSERT_TRUE(WaitUntil([&] { return handler.sessionsEnded == 1 && client->State() == RelayState::Online; }));
+    AdmitGuest(*peer, "next");
+    feed.Write(std::string(kFileChunkSize, 'b'));
+    feed.Close();
+
+    EXPECT_TRUE(WaitUntil([&] { return !std::filesystem::exists(path); })) << "a file cut short is deleted all the same";
+    client->QueueMessage(1, "{\"cmd\":\"fresh\"}\n");
+    auto frame = peer->ReadRelayedFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->payload, "{\"cmd\":\"fresh\"}\n") << "the next guest got a chunk of the previous guest's file";
 }
 
 TEST_F(RelayClientTest, FailedGuestLoginIsBannedUnlessTheGuestLeftDuringIt)

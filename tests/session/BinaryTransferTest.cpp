@@ -3,6 +3,7 @@
 #include "FakeHostHandler.h"
 #include "session/LocalHost.h"
 #include "session/RemoteMessage.h"
+#include "support/FeedFile.h"
 #include "support/TempHome.h"
 #include "support/TestPhone.h"
 #include "support/Waiting.h"
@@ -152,6 +153,37 @@ TEST_F(BinaryTransferTest, JobQueuedWhileClosingIsNeverSent)
     EXPECT_EQ(frame->payload, "{\"cmd\":\"disconnect\"}\n");
     EXPECT_TRUE(phone.StaysQuiet(300));
     EXPECT_TRUE(std::filesystem::exists(home.File("late"))) << "a job never taken deletes nothing";
+}
+
+TEST_F(BinaryTransferTest, TransferOfAnEndedSessionSendsNothingToTheNextPhone)
+{
+    const std::string path = home.File("growing.jpg");
+    FeedFile feed(path);
+    ASSERT_TRUE(feed.IsValid());
+    ASSERT_TRUE(Queue(path, true, "growing"));
+    ASSERT_TRUE(feed.WaitForReader());
+    ASSERT_TRUE(phone.ReadFrame());
+    ASSERT_TRUE(feed.Write(FileBytes(kFileChunkSize)));
+    std::string bytes;
+    ReadChunk(bytes);
+    EXPECT_EQ(bytes.size(), kFileChunkSize);
+
+    // The first phone leaves in the middle of the file and the next one
+    // comes in; only then does the rest of the file turn up.
+    phone.Close();
+    ASSERT_TRUE(WaitUntil([&] { return handler.sessionsEnded == 1 && handler.IsIdle(); }));
+    TestPhone next;
+    ASSERT_TRUE(next.Connect(host.Port()));
+    ASSERT_TRUE(next.SendText(LoginMessage("next")));
+    ASSERT_TRUE(WaitUntil([&] { return handler.sessionsStarted == 2; }));
+    feed.Write(FileBytes(kFileChunkSize));
+    feed.Close();
+
+    EXPECT_TRUE(WaitUntil([&] { return !std::filesystem::exists(path); })) << "a file cut short is deleted all the same";
+    host.QueueMessage(1, "{\"cmd\":\"fresh\"}\n");
+    auto frame = next.ReadFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->payload, "{\"cmd\":\"fresh\"}\n") << "the next phone got a chunk of the previous phone's file";
 }
 
 TEST_F(BinaryTransferTest, RefusesIncompleteJobsAndJobsWithoutSession)

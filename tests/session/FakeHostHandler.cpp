@@ -1,6 +1,7 @@
 #include "FakeHostHandler.h"
 
 #include "session/RemoteMessage.h"
+#include "support/Waiting.h"
 
 #include <sys/socket.h>
 
@@ -83,11 +84,19 @@ bool FakeHostHandler::OnConnect(SOCKET socket, std::uint8_t type, const std::str
         ++floodLoginsEnded;
         admitted = false;
     }
+    const bool slowRefusal = admitted && *login.GetField("udid") == kSlowRefusalUdid;
+    admitted = admitted && !slowRefusal;
     if (admitted)
         host->SetSessionInfo({*login.GetField("udid"), login.GetField("name").value_or(""), "android", "1.6"});
     --concurrentLogins;
-    std::lock_guard lock(stateLock_);
-    state_ = admitted ? State::Connected : State::Idle;
+    {
+        std::lock_guard lock(stateLock_);
+        state_ = admitted ? State::Connected : State::Idle;
+    }
+    if (slowRefusal) {
+        const int loginsBefore = logins;
+        WaitUntil([&] { return logins > loginsBefore; });
+    }
     return admitted;
 }
 
@@ -103,13 +112,21 @@ void FakeHostHandler::OnBusy(SOCKET socket, bool& disconnected, bool& guestLeft,
 void FakeHostHandler::OnSessionStarted(CDarIdadodHost*)
 {
     ++sessionsStarted;
+    std::lock_guard lock(stateLock_);
+    ++started_;
+    sessionStarted_.notify_all();
 }
 
 void FakeHostHandler::OnSessionEnded(CDarIdadodHost*)
 {
     ++sessionsEnded;
-    std::lock_guard lock(stateLock_);
+    std::unique_lock lock(stateLock_);
     state_ = State::Idle;
+    if (holdSessionEnd) {
+        const int startedBefore = started_;
+        sessionStarted_.wait_for(lock, kEventLimit, [&] { return started_ > startedBefore; });
+    }
+    ++sessionEndsReturned;
 }
 
 void FakeHostHandler::OnMessage(std::uint8_t, const std::string& payload, CDarIdadodHost*)

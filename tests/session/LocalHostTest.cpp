@@ -114,6 +114,33 @@ TEST_F(LocalHostTest, MessagesQueuedBeforeASessionNeverReachTheNextPhone)
     EXPECT_EQ(frame->payload, "{\"cmd\":\"fresh\"}\n");
 }
 
+TEST_F(LocalHostTest, PhoneAdmittedWhileThePreviousSessionStillEndsKeepsItsConnection)
+{
+    auto first = AdmittedPhone("first");
+    // The first session's end is reported, and returns only once the next
+    // phone is in: whatever the ending thread does after it must leave the
+    // new session alone.
+    handler.holdSessionEnd = true;
+    first->Close();
+    ASSERT_TRUE(WaitUntil([&] { return handler.sessionsEnded == 1 && handler.IsIdle(); }));
+    auto second = AdmittedPhone("second");
+    ASSERT_TRUE(WaitUntil([&] { return handler.sessionEndsReturned == 1; }));
+    handler.holdSessionEnd = false;
+
+    for (int round = 0; round < 2; ++round) {
+        const std::string question = "{\"cmd\":\"q" + std::to_string(round) + "\"}\n";
+        ASSERT_TRUE(second->SendText(question));
+        EXPECT_TRUE(WaitUntil([&] { return handler.Messages().size() == static_cast<std::size_t>(round + 1); }))
+            << "the PC no longer hears the second phone";
+        host->QueueMessage(1, "{\"cmd\":\"answer\"}\n");
+        auto answer = second->ReadFrame();
+        ASSERT_TRUE(answer) << "the second phone gets no answer";
+        EXPECT_EQ(answer->payload, "{\"cmd\":\"answer\"}\n");
+    }
+    EXPECT_EQ(host->GetSessionInfo().udid, "second");
+    EXPECT_EQ(handler.sessionsEnded, 1);
+}
+
 TEST_F(LocalHostTest, AfterTheFinalMessageNothingElseIsSent)
 {
     auto phone = AdmittedPhone("a");
@@ -302,6 +329,24 @@ TEST_F(LocalHostTest, LoginWritingToAPhoneThatNeverReadsEndsWithinTheSendLimit)
     EXPECT_TRUE(flood.WaitClosed(10000)) << "a phone that takes nothing loses the connection";
     EXPECT_TRUE(WaitUntil([&] { return handler.IsIdle(); }));
     AdmittedPhone("next");
+}
+
+TEST_F(LocalHostTest, StopCutsOffALoginThatBeganWhileARefusedOneWasStillEnding)
+{
+    // The refused login returns only once the next one writes to a phone
+    // that never reads: Stop must still find and cut off the writing one.
+    TestPhone refused;
+    ASSERT_TRUE(refused.Connect(host->Port()));
+    ASSERT_TRUE(refused.SendText(LoginMessage(kSlowRefusalUdid)));
+    ASSERT_TRUE(WaitUntil([&] { return handler.logins == 1 && handler.IsIdle(); }));
+    TestPhone flood;
+    ASSERT_TRUE(flood.Connect(host->Port()));
+    ASSERT_TRUE(flood.SendText(LoginMessage(kFloodUdid)));
+    ASSERT_TRUE(WaitUntil([&] { return handler.logins == 2; }));
+
+    host->Stop();
+    EXPECT_EQ(handler.floodLoginsEnded, 1) << "the login still writes after Stop";
+    EXPECT_TRUE(flood.WaitClosed(10000));
 }
 
 TEST_F(LocalHostTest, CloseSessionAndStopEndAWriteBlockedOnAPhoneThatDoesNotRead)

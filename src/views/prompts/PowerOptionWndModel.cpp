@@ -170,8 +170,9 @@ std::pair<std::string, std::string> CPowerOptionWndModel::SplitMessage(const std
 }
 
 // The presenter's timer and drawing live on the main thread; a session
-// thread waits until the prompt has changed there. Without an event loop
-// the work runs here.
+// thread waits until the prompt has changed there. Without an event loop,
+// or once it has ended (a Send that fails never runs the work), the work
+// runs here.
 void CPowerOptionWndModel::RunOnMainThread(const std::function<void()>& work)
 {
     if (Platform::MainThread::IsCurrent() || !Platform::MainThread::Send(work))
