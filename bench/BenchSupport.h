@@ -7,6 +7,7 @@
 #include "support/TestPhone.h"
 
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace DarIdadod::Bench {
@@ -16,6 +17,18 @@ double Percentile(std::vector<double> values, double fraction);
 
 // A fresh temporary home with the folders the companion uses.
 std::string MakeHome();
+
+// The environment entries that make a child use `home` (from MakeHome) as
+// its home and XDG folders, with no display.
+std::vector<std::string> HomeEnvironment(const std::string& home);
+
+// What a running process holds, from /proc; -1 where it could not be read.
+struct ProcessFigures {
+    long residentKiB = -1;
+    int descriptors = -1;
+    int threads = -1;
+};
+ProcessFigures ReadProcessFigures(pid_t pid);
 
 // The next message from the PC, parsed; empty when none came within 10 s.
 Controller::RemoteMessage ReadMessage(Test::TestPhone& phone);

@@ -31,16 +31,6 @@ using namespace DarIdadod;
 using Clock = std::chrono::steady_clock;
 
 
-long ResidentKilobytes(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    }
-    return -1;
-}
-
 // User plus system CPU time of the process, in clock ticks.
 long long CpuTicks(pid_t pid)
 {
@@ -86,7 +76,7 @@ int main(int argc, char** argv)
     unsigned udp = 0;
     if (!ready || std::sscanf(ready->c_str(), "DarIdadod2 ready: TCP port %u, discovery port %u", &tcp, &udp) != 2)
         return 1;
-    std::printf("resident memory after start: %ld KiB\n", ResidentKilobytes(companion.Pid()));
+    std::printf("resident memory after start: %ld KiB\n", Bench::ReadProcessFigures(companion.Pid()).residentKiB);
 
     // Idle means after start-up: the relay client's first attempt and the
     // first look for the players are over.
