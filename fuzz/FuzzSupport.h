@@ -1,0 +1,33 @@
+#pragma once
+
+// What the fuzz targets share: a private scratch folder that HOME, the XDG
+// folders and TMPDIR point into, so that nothing a target does is written
+// anywhere else, and a connected pair of stream sockets.
+
+#include "platform/Socket.h"
+
+#include <string>
+#include <string_view>
+
+namespace DarIdadod::Fuzz {
+
+// Creates the scratch folder once (on a memory file system when there is
+// one), points the environment at it and removes it when the process ends.
+// Returns its path.
+const std::string& UseScratchHome();
+
+// Two connected Unix stream sockets: the target reads from `reader`, the
+// input is written to `writer`.
+struct SocketPair {
+    SocketPair();
+    // Writes all bytes (they fit in the socket's buffer for the input sizes
+    // the targets are run with); false when the socket took fewer.
+    bool Write(std::string_view bytes);
+    // No more bytes: the reader sees the end of the stream.
+    void EndWriting();
+
+    Platform::UniqueSocket reader;
+    Platform::UniqueSocket writer;
+};
+
+}  // namespace DarIdadod::Fuzz
