@@ -13,11 +13,16 @@ namespace {
 
 std::string MakeScratchFolder()
 {
-    // tmpfs makes the fsync of atomic file writes free.
+    // scripts/fuzz.sh names a folder it removes afterwards, also when a
+    // target dies; else tmpfs, which makes the fsync of atomic writes free.
+    std::string base = "/tmp";
     struct stat info{};
-    std::string base = (::stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) && ::access("/dev/shm", W_OK) == 0)
-        ? "/dev/shm"
-        : (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+    if (const char* chosen = std::getenv("DARIDADOD2_FUZZ_SCRATCH"); chosen && *chosen)
+        base = chosen;
+    else if (::stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) && ::access("/dev/shm", W_OK) == 0)
+        base = "/dev/shm";
+    else if (const char* temporary = std::getenv("TMPDIR"); temporary && *temporary)
+        base = temporary;
     std::string pattern = base + "/daridadod2-fuzz-XXXXXX";
     if (!::mkdtemp(pattern.data())) {
         std::perror("mkdtemp");

@@ -11,8 +11,9 @@
 
 namespace DarIdadod::Fuzz {
 
-// Creates the scratch folder once (on a memory file system when there is
-// one), points the environment at it and removes it when the process ends.
+// Creates the scratch folder once (inside $DARIDADOD2_FUZZ_SCRATCH when set,
+// else on a memory file system when there is one), points the environment
+// at it and removes it when the process ends normally.
 // Returns its path.
 const std::string& UseScratchHome();
 

@@ -82,6 +82,12 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 work_root="$build_dir/fuzz-runs"
 mkdir -p "$work_root"
 
+# Every file a target writes goes below this folder (on tmpfs when there is
+# one), removed at the end even when a target died.
+scratch=$(mktemp -d /dev/shm/daridadod2-fuzz.XXXXXX 2>/dev/null || mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export DARIDADOD2_FUZZ_SCRATCH="$scratch"
+
 run_target() {
   local target=$1
   local work="$work_root/$target"
