@@ -23,14 +23,14 @@ public:
 };
 
 Fuzz::CheckingEventHandler handler;
-std::unique_ptr<AudioBridge> bridge;
+AudioBridge* bridge = nullptr;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Fuzz::UseScratchHome();
-    bridge = std::make_unique<AudioBridge>(&handler);
+    bridge = &Fuzz::KeepUntilExit(std::make_unique<AudioBridge>(&handler));
     bridge->networkDelay = 35;
     return 0;
 }

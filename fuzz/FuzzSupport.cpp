@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,7 +24,8 @@ std::string MakeScratchFolder()
         base = "/dev/shm";
     else if (const char* temporary = std::getenv("TMPDIR"); temporary && *temporary)
         base = temporary;
-    std::string pattern = base + "/daridadod2-fuzz-XXXXXX";
+    // Short: socket paths below it must fit in sun_path.
+    std::string pattern = base + "/dd2-fuzz-XXXXXX";
     if (!::mkdtemp(pattern.data())) {
         std::perror("mkdtemp");
         std::abort();
@@ -73,6 +75,18 @@ const std::string& UseScratchHome()
     }();
     (void)prepared;
     return ScratchFolder();
+}
+
+void RememberLasting(const void* object)
+{
+    // Trivially destructible, so still there while the process ends.
+    static const void* lasting[16] = {};
+    static std::size_t count = 0;
+    if (count == std::size(lasting)) {
+        std::fputs("too many lasting objects\n", stderr);
+        std::abort();
+    }
+    lasting[count++] = object;
 }
 
 SocketPair::SocketPair()

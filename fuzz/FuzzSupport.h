@@ -6,6 +6,7 @@
 
 #include "platform/Socket.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,20 @@ namespace DarIdadod::Fuzz {
 // at it and removes it when the process ends normally.
 // Returns its path.
 const std::string& UseScratchHome();
+
+// Keeps a pointer to the object where the leak checker sees it.
+void RememberLasting(const void* object);
+
+// The object lives until the process ends and is never destroyed: windows
+// and the Qt application belong to the main thread, whose thread-local state
+// is gone before static objects would be destroyed when the fuzzer exits.
+template <typename T>
+T& KeepUntilExit(std::unique_ptr<T> object)
+{
+    T* kept = object.release();
+    RememberLasting(kept);
+    return *kept;
+}
 
 // Two connected Unix stream sockets: the target reads from `reader`, the
 // input is written to `writer`.

@@ -23,14 +23,14 @@ public:
 };
 
 Fuzz::CheckingEventHandler handler;
-std::unique_ptr<VideoBridge> bridge;
+VideoBridge* bridge = nullptr;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Fuzz::UseScratchHome();
-    bridge = std::make_unique<VideoBridge>(&handler);
+    bridge = &Fuzz::KeepUntilExit(std::make_unique<VideoBridge>(&handler));
     // Two monitors side by side, so that a monitor move has somewhere to go.
     bridge->SetMonitorSource([] {
         return std::vector<Platform::Rect>{{0, 0, 1920, 1080}, {1920, 0, 3200, 1440}};

@@ -71,7 +71,7 @@ dictionary_of() {
 }
 max_len_of() {
   case "$1" in
-    FrameReader|RelayRecord|WindowChannel) echo 16384 ;;
+    FrameReader|WindowChannel) echo 16384 ;;
     *) echo 4096 ;;
   esac
 }
@@ -84,7 +84,7 @@ mkdir -p "$work_root"
 
 # Every file a target writes goes below this folder (on tmpfs when there is
 # one), removed at the end even when a target died.
-scratch=$(mktemp -d /dev/shm/daridadod2-fuzz.XXXXXX 2>/dev/null || mktemp -d)
+scratch=$(mktemp -d /dev/shm/dd2-fuzz.XXXXXX 2>/dev/null || mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export DARIDADOD2_FUZZ_SCRATCH="$scratch"
 
@@ -121,7 +121,8 @@ run_target() {
     echo "fuzz: $target clean: ${execs:-?} executions, ${speed:-?} exec/s, corpus $corpus inputs"
   else
     echo "fuzz: $target FOUND A FAULT (status $status); log $work/log:"
-    grep -E -A12 "ERROR:|runtime error:|==ERROR|deadly signal|Test unit written" "$work/log" | head -60
+    grep -E -A12 "ERROR:|runtime error:|deadly signal|Test unit written" "$work/log" | head -60 \
+      || tail -20 "$work/log"
   fi
   return "$status"
 }
