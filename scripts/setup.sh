@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev libx11-dev libxtst-dev
   libcpp-httplib-dev libcli11-dev openssl
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb xauth fonts-nanum dbus-daemon
   iproute2 util-linux ca-certificates
 )

@@ -3,7 +3,10 @@
 #
 #   ./scripts/test.sh [ctest arguments]          Debug with AddressSanitizer and
 #       UndefinedBehaviorSanitizer; the Release configuration is built too, and
-#       a warning in either build fails the run.
+#       a warning in either build fails the run. After the tests, every fuzz
+#       target runs for ten seconds on its seed corpus (scripts/fuzz.sh,
+#       docs/fuzzing.md); a crash, leak or sanitizer report fails the run.
+#       DARIDADOD2_SKIP_FUZZ=1 leaves that out.
 #   ./scripts/test.sh --tsan [ctest arguments]   Debug with ThreadSanitizer
 #       (build-tsan), every test.
 #
@@ -49,6 +52,9 @@ fi
 cd "$build"
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY ctest --output-on-failure --timeout 600 -j "$(nproc)" -LE x11 "$@" || status=$?
+if [[ "$mode" == address && -z "${DARIDADOD2_SKIP_FUZZ:-}" ]]; then
+  (cd .. && ./scripts/fuzz.sh --seconds 10 --jobs 2) || status=$?
+fi
 xvfb-run -a -s "-screen 0 1280x800x24" \
   ctest --output-on-failure --timeout 600 -j 1 -L x11 --no-tests=ignore "$@" || status=$?
 exit "$status"

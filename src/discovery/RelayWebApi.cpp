@@ -15,7 +15,6 @@ namespace {
 constexpr int kRequestLimitMs = 1000;
 constexpr int kStatusOk = 200;
 
-// An answer whose root element is "root", from a request that succeeded.
 // The C library's atoi, without its undefined overflow: values beyond an
 // int are clamped.
 int ToInt(const std::string& text)
@@ -24,9 +23,10 @@ int ToInt(const std::string& text)
     return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
-bool ParseAnswer(const std::string& body, int status, Online::XmlAnswer& answer)
+// An answer's root element is "root".
+bool ParseAnswer(const std::string& body, Online::XmlAnswer& answer)
 {
-    return status == kStatusOk && answer.Parse(body, "root");
+    return answer.Parse(body, "root");
 }
 
 }  // namespace
@@ -46,8 +46,29 @@ bool CRelayWebApi::FindRelay(std::string& address, std::uint16_t& port) const
 {
     int status = 0;
     const std::string body = Get("/remote/findRelay.php", status);
+    return status == kStatusOk && ReadRelayAnswer(body, address, port);
+}
+
+bool CRelayWebApi::GetPincode(std::string& pincode, int& validitySeconds) const
+{
+    int status = 0;
+    const std::string body = Get("/remote/getPincode.php?udid=" + udid_, status);
+    return status == kStatusOk && ReadPincodeAnswer(body, pincode, validitySeconds);
+}
+
+bool CRelayWebApi::DelPincode(const std::string& pincode) const
+{
+    int status = 0;
+    const std::string body = Get("/remote/delPincode.php?udid=" + udid_ + "&pincode="
+                                     + std::to_string(ToInt(pincode)),
+                                 status);
+    return status == kStatusOk && ReadDelPincodeAnswer(body);
+}
+
+bool CRelayWebApi::ReadRelayAnswer(const std::string& body, std::string& address, std::uint16_t& port)
+{
     Online::XmlAnswer answer;
-    if (!ParseAnswer(body, status, answer))
+    if (!ParseAnswer(body, answer))
         return false;
     const auto ip = answer.NonEmptyChild("ip");
     const auto portText = answer.NonEmptyChild("port");
@@ -58,12 +79,10 @@ bool CRelayWebApi::FindRelay(std::string& address, std::uint16_t& port) const
     return true;
 }
 
-bool CRelayWebApi::GetPincode(std::string& pincode, int& validitySeconds) const
+bool CRelayWebApi::ReadPincodeAnswer(const std::string& body, std::string& pincode, int& validitySeconds)
 {
-    int status = 0;
-    const std::string body = Get("/remote/getPincode.php?udid=" + udid_, status);
     Online::XmlAnswer answer;
-    if (!ParseAnswer(body, status, answer))
+    if (!ParseAnswer(body, answer))
         return false;
     const auto code = answer.NonEmptyChild("pincode");
     const auto alive = answer.NonEmptyChild("alivetime");
@@ -76,14 +95,10 @@ bool CRelayWebApi::GetPincode(std::string& pincode, int& validitySeconds) const
     return true;
 }
 
-bool CRelayWebApi::DelPincode(const std::string& pincode) const
+bool CRelayWebApi::ReadDelPincodeAnswer(const std::string& body)
 {
-    int status = 0;
-    const std::string body = Get("/remote/delPincode.php?udid=" + udid_ + "&pincode="
-                                     + std::to_string(ToInt(pincode)),
-                                 status);
     Online::XmlAnswer answer;
-    return ParseAnswer(body, status, answer) && answer.Child("retVal") == "0";
+    return ParseAnswer(body, answer) && answer.Child("retVal") == "0";
 }
 
 }  // namespace DarIdadod::Controller

@@ -27,6 +27,12 @@ public:
 
     const std::string& ApiBaseUrl() const { return apiBaseUrl_; }
 
+    // The readers of the answers' bodies (a request that succeeded), apart
+    // from the requests; the outputs are set only when they return true.
+    static bool ReadRelayAnswer(const std::string& body, std::string& address, std::uint16_t& port);
+    static bool ReadPincodeAnswer(const std::string& body, std::string& pincode, int& validitySeconds);
+    static bool ReadDelPincodeAnswer(const std::string& body);
+
 private:
     std::string Get(const std::string& pathAndQuery, int& status) const;
 
