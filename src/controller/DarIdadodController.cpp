@@ -73,6 +73,7 @@ int CDarIdadodController::FailStart(int stage, int socketError)
 int CDarIdadodController::Start(const std::string& databasePath)
 {
     stopping_ = false;
+    videoBridge_.AllowTyping();
     startSocketError_ = 0;
 
     bool settingsTableEmpty = false;
@@ -132,6 +133,8 @@ int CDarIdadodController::Start(const std::string& databasePath)
 void CDarIdadodController::Stop()
 {
     stopping_ = true;
+    // A session thread may be typing the phone's text, a pause per character.
+    videoBridge_.StopTyping();
     pendingLogin_.Cancel();
     StopPlayerMonitors();
     state_ = SessionState::Stopped;
