@@ -19,7 +19,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 namespace DarIdadod::AppController {
 
@@ -402,11 +401,14 @@ void CKivP2Controller::CycleAspectRatio()
 void CKivP2Controller::TypeHello(const Params& params)
 {
     using Platform::Input::KeybdEvent;
+    if (!TypingPause(std::chrono::milliseconds(0)))
+        return;  // stopped: no new document either
     std::string document;
     if (!Platform::CreateUniqueFile(Platform::PrivateFilesFolder(), "QX", document).IsValid()
         || !Platform::Process::ShellOpen(document))
         return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (!TypingPause(std::chrono::milliseconds(500)))
+        return;
     const auto press = [](std::uint8_t vk, bool shifted) {
         if (shifted)
             KeybdEvent(Platform::VK_SHIFT, 0);
@@ -430,8 +432,28 @@ void CKivP2Controller::TypeHello(const Params& params)
             press(static_cast<std::uint8_t>(c), false);
         else
             continue;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!TypingPause(std::chrono::milliseconds(100)))
+            return;
     }
+}
+
+bool CKivP2Controller::TypingPause(std::chrono::milliseconds pause)
+{
+    std::unique_lock lock(typingLock_);
+    return !typingStopChanged_.wait_for(lock, pause, [this] { return typingStopped_; });
+}
+
+void CKivP2Controller::StopTyping()
+{
+    std::lock_guard lock(typingLock_);
+    typingStopped_ = true;
+    typingStopChanged_.notify_all();
+}
+
+void CKivP2Controller::AllowTyping()
+{
+    std::lock_guard lock(typingLock_);
+    typingStopped_ = false;
 }
 
 bool CKivP2Controller::SendElement(const std::string& element)

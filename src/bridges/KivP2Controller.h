@@ -9,6 +9,8 @@
 #include "bridges/KivPController.h"
 #include "bridges/MonitorPlacement.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 
@@ -31,6 +33,12 @@ public:
     // Where the monitor list comes from (the desktop's by default); set
     // before the bridge is used.
     void SetMonitorSource(MonitorSource source);
+
+    // Ends a diagnostic typing in progress at once, and skips any later one
+    // until allowed again: the typing holds the session's receive thread,
+    // one pause per character of a text the phone chose.
+    void StopTyping();
+    void AllowTyping();
 
     // Last known player state: -1 unknown, 0 off, 1 on. Guarded by cacheLock_
     // while a state reply compares and stores them; atomic for readers.
@@ -55,6 +63,8 @@ private:
     int PlayWithPlaylist(const std::optional<std::vector<std::string>>& params);
     void TypeHello(const std::optional<std::vector<std::string>>& params);
     bool SendElement(const std::string& element);
+    // Waits the typing's pause; false when the typing was stopped.
+    bool TypingPause(std::chrono::milliseconds pause);
 
     void UpdateWindowStateCache(const PlayerReply& reply);
     void MoveToNextMonitor(const PlayerReply& reply);
@@ -62,6 +72,10 @@ private:
     std::mutex cacheLock_;  // guards the compare-and-store of the state cache members
     std::mutex monitorSourceLock_;  // guards monitorSource_
     MonitorSource monitorSource_;
+
+    std::mutex typingLock_;  // guards typingStopped_
+    std::condition_variable typingStopChanged_;
+    bool typingStopped_ = false;
 };
 
 }  // namespace DarIdadod::AppController

@@ -73,6 +73,7 @@ int CDarIdadodController::FailStart(int stage, int socketError)
 int CDarIdadodController::Start(const std::string& databasePath)
 {
     stopping_ = false;
+    videoBridge_.AllowTyping();
     startSocketError_ = 0;
 
     bool settingsTableEmpty = false;
@@ -132,6 +133,8 @@ int CDarIdadodController::Start(const std::string& databasePath)
 void CDarIdadodController::Stop()
 {
     stopping_ = true;
+    // A session thread may be typing the phone's text, a pause per character.
+    videoBridge_.StopTyping();
     pendingLogin_.Cancel();
     StopPlayerMonitors();
     state_ = SessionState::Stopped;
@@ -323,13 +326,17 @@ bool CDarIdadodController::EndSessionPolitely(std::vector<std::string> lastMessa
     // One sequence, so that nothing can come between the last words and the
     // final message, nor drop them.
     lastMessages.push_back(goodbye.Serialize());
+    const unsigned session = host->SessionSerial();
     host->SendFinalMessages(1, lastMessages);
-    shortThreads_.Spawn([this, host] {
+    shortThreads_.Spawn([this, host, session] {
+        // Meanwhile the phone may have left and the next one come in on the
+        // same host: only this session is ended.
+        const auto sameSession = [&] { return CurrentHost() == host && host->SessionSerial() == session; };
         const auto deadline = std::chrono::steady_clock::now() + kDisconnectCloseWait;
-        while (CurrentHost() == host && !stopping_ && std::chrono::steady_clock::now() < deadline)
+        while (sameSession() && !stopping_ && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(10ms);
         if (CurrentHost() == host)
-            host->CloseSession();
+            host->CloseSessionOf(session);
     });
     return true;
 }

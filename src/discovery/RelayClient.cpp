@@ -630,10 +630,16 @@ void CRelayClient::SendFinalMessage(std::uint8_t type, std::string_view text)
 
 void CRelayClient::CloseSession()
 {
+    CloseSessionOf(SessionSerial());
+}
+
+void CRelayClient::CloseSessionOf(unsigned serial)
+{
     bool banned = false;
     {
+        // A guest is admitted under the socket lock, serial and all.
         std::lock_guard lock(socketLock_);
-        if (state_.load() != RelayState::GuestSession)
+        if (state_.load() != RelayState::GuestSession || SessionSerial() != serial)
             return;
         // The session ends when the relay confirms with "disconnectguest".
         banned = WriteRecordNow(BanGuestRecord());

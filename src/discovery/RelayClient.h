@@ -96,6 +96,7 @@ public:
     void AwaitClose(SOCKET socket, bool& disconnected, bool& guestLeft, int ms) override;
     void SendFinalMessage(std::uint8_t type, std::string_view text) override;
     void CloseSession() override;
+    void CloseSessionOf(unsigned serial) override;
     // Drops the relay connection: a guest that the PC cannot reach any more
     // leaves the relay connection unusable too.
     void DropSession() override { DropConnection(); }

@@ -90,6 +90,14 @@ public:
     // the phone must learn before the final one (why the session ends).
     void SendFinalMessages(std::uint8_t type, const std::vector<std::string>& texts);
     virtual void CloseSession() = 0;
+    // The same for the session numbered `serial` only: nothing once another
+    // has begun, so that a late end of one phone's session never ends the
+    // next one's.
+    virtual void CloseSessionOf(unsigned serial)
+    {
+        if (SessionSerial() == serial)
+            CloseSession();
+    }
 
     // Ends the session at once, without a word to the phone, from any thread
     // and without waiting for a write in progress.

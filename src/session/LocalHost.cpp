@@ -308,15 +308,19 @@ void CLocalHost::SendFinalMessage(std::uint8_t type, std::string_view text)
 
 void CLocalHost::CloseSession()
 {
-    unsigned generation;
+    CloseSessionOf(SessionSerial());
+}
+
+void CLocalHost::CloseSessionOf(unsigned generation)
+{
     {
         // Not under the socket lock: a writer blocked on a phone that does
         // not read holds it, and the shutdown is what frees it at once. The
-        // receive thread notices too and closes the handle itself.
+        // receive thread notices too and closes the handle itself. A session
+        // begins under this lock too, so the serial read here is the socket's.
         std::lock_guard lock(handleLock_);
-        if (!IsValidSocket(session_.load()))
+        if (!SessionIsCurrent(generation))
             return;
-        generation = SessionSerial();
         ShutdownSocket(session_.load());
     }
     {

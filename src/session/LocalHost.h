@@ -57,6 +57,7 @@ public:
     void AwaitClose(SOCKET socket, bool& disconnected, bool& guestLeft, int ms) override;
     void SendFinalMessage(std::uint8_t type, std::string_view text) override;
     void CloseSession() override;
+    void CloseSessionOf(unsigned serial) override;
     bool SendFileChunk(SOCKET socket, std::string_view binMessage, const char* bytes, std::size_t count) override;
 
 protected:

@@ -9,11 +9,13 @@
 #include "support/EventLoop.h"
 #include "support/InputLog.h"
 #include "support/TempHome.h"
+#include "support/Waiting.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <sstream>
 
 namespace DarIdadod::Test {
@@ -94,6 +96,37 @@ TEST_F(KeystrokeTest, PlayTapsCtrlOnlyWhileAPhoneIsConnected)
     EXPECT_EQ(inputLog.TakeLines(), (Lines{"key 0x11 down", "key 0x11 up"}));
     ASSERT_EQ(player.documents.size(), 2u);
     EXPECT_NE(player.documents[1].find("<action command=\"play\" />"), std::string::npos);
+}
+
+TEST_F(KeystrokeTest, DiagnosticTypingOfALongTextEndsAtOnceWhenStopped)
+{
+    // An editor that opens nothing: what is typed goes to the recorder.
+    const std::string folder = home.File("bin");
+    WriteTextFile(folder + "/xdg-open", "#!/bin/sh\nexit 0\n");
+    std::filesystem::permissions(folder + "/xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (folder + ":" + path).c_str(), 1);
+
+    CKivP2Controller video(&handler);
+    // A pause of 100 ms after each character: some 15 s of typing.
+    auto typing = std::async(std::launch::async, [&] {
+        return video.DoCommand("sendhello", std::vector<std::string>{std::string(150, 'a')});
+    });
+    Lines typed;
+    const bool began = WaitUntil([&] {
+        for (std::string& line : inputLog.TakeLines())
+            typed.push_back(std::move(line));
+        return !typed.empty();
+    });
+    const auto stopped = std::chrono::steady_clock::now();
+    video.StopTyping();
+    const bool ended = typing.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    ::setenv("PATH", path.c_str(), 1);
+    ASSERT_TRUE(began) << "nothing was typed";
+    EXPECT_EQ(typed.front(), "key 0x41 down");
+    EXPECT_TRUE(ended) << "the session's thread stays held by the typing after the stop";
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(2));
+    EXPECT_EQ(typing.get(), 0);
 }
 
 TEST_F(KeystrokeTest, NoPlayerNoKeys)

@@ -7,6 +7,7 @@
 #include "session/DarIdadodHost.h"
 #include "session/RemoteMessage.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -34,13 +35,17 @@ public:
     // True once a thread is being held.
     bool WaitUntilHolding();
 
+    // A new session begins on this host, as a phone is admitted.
+    void BeginSession() { BeginSessionSerial(); }
+    std::atomic<int> closedSessions{0};
+
     SOCKET LockSocket() override { return Platform::INVALID_SOCKET; }
     void UnlockSocket(SOCKET) override {}
     bool ReceiveMessage(SOCKET, bool&, bool&, std::uint8_t&, std::vector<char>&, int) override { return false; }
     bool SendMessageNow(SOCKET, std::uint8_t, std::string_view) override { return false; }
     void AwaitClose(SOCKET, bool&, bool&, int) override {}
     void SendFinalMessage(std::uint8_t, std::string_view) override {}
-    void CloseSession() override {}
+    void CloseSession() override { ++closedSessions; }
     bool SendFileChunk(SOCKET, std::string_view, const char*, std::size_t) override { return false; }
 
 protected:
