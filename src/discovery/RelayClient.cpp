@@ -476,7 +476,7 @@ void CRelayClient::SendLoop(unsigned generation, Clock::time_point lastWrite)
         if (SendOneQueued()) {
             lastWrite = KeepAliveNow();
         } else if (KeepAliveNow() - lastWrite >= kKeepAliveAfter) {
-            if (WriteRecordNow(std::string(RelayKeyword::Ping) + ",0"))
+            if (WriteRecordNow(std::string(RelayKeyword::Ping) + ",0", generation))
                 lastWrite = KeepAliveNow();
         }
     }
@@ -492,10 +492,10 @@ void CRelayClient::FileLoop(unsigned generation)
 }
 
 
-bool CRelayClient::WriteRecordNow(std::string_view record)
+bool CRelayClient::WriteRecordNow(std::string_view record, std::optional<unsigned> onlyFor)
 {
     std::lock_guard lock(socketLock_);
-    if (!connectionOpen_.load())
+    if (!connectionOpen_.load() || (onlyFor && generation_.load() != *onlyFor))
         return false;
     if (WriteRecord(relay_.load(), record, options_.sendLimitMs))
         return true;

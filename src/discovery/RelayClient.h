@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace DarIdadod::Controller {
@@ -132,8 +133,10 @@ private:
     bool ConnectionIsCurrent(unsigned generation) const;
     Clock::time_point KeepAliveNow() const;
 
-    // Writes one record on the relay connection under the socket lock.
-    bool WriteRecordNow(std::string_view record);
+    // Writes one record on the relay connection under the socket lock; with
+    // `onlyFor`, only while that connection is still the current one, so a
+    // send thread of an ended connection never writes on the next.
+    bool WriteRecordNow(std::string_view record, std::optional<unsigned> onlyFor = std::nullopt);
 
     void ReportSessionEnded(CDarIdadodHostHandler* handler);
     void ReportHostDown(CDarIdadodHostHandler* handler);

@@ -24,12 +24,17 @@ InputLog::~InputLog()
 
 std::vector<std::string> InputLog::TakeLines()
 {
+    // The file is only read, never emptied: a line being appended while the
+    // test reads is taken whole by the next call instead of cut or lost.
+    const std::string text = ReadTextFile(Path());
+    const std::size_t end = text.rfind('\n');
     std::vector<std::string> lines;
-    std::istringstream text(ReadTextFile(Path()));
-    for (std::string line; std::getline(text, line);)
+    if (end == std::string::npos || end < taken_)
+        return lines;
+    std::istringstream complete(text.substr(taken_, end + 1 - taken_));
+    for (std::string line; std::getline(complete, line);)
         lines.push_back(line);
-    std::error_code ignored;
-    std::filesystem::remove(Path(), ignored);
+    taken_ = end + 1;
     return lines;
 }
 

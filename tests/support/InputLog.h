@@ -4,6 +4,7 @@
 // key or moves the mouse (the backend is picked once per process). It also
 // removes DISPLAY, so that nothing can reach a real desktop.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,12 @@ public:
 
     std::string Path() const { return folder_ + "/input.log"; }
 
-    // The lines recorded since the last call.
+    // The whole lines recorded since the last call.
     std::vector<std::string> TakeLines();
 
 private:
     std::string folder_;
+    std::size_t taken_ = 0;  // bytes of the file already returned
 };
 
 }  // namespace DarIdadod::Test
