@@ -87,6 +87,10 @@ UniqueSocket ConnectTcpUnless(const std::string& address, std::uint16_t port, in
         error = error != 0 ? error : errno;
         return {};
     }
+    // Messages go out in small pieces (a relay record, a frame header, its
+    // payload); each is sent at once instead of waiting for the peer to
+    // acknowledge the one before.
+    DisableNagle(socket.Get());
     return socket;
 }
 

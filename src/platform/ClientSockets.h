@@ -28,8 +28,8 @@ std::string SocketErrorText(int error);
 std::string ResolveIPv4(const std::string& host);
 
 // A TCP socket connected to address:port (dotted) within limitMs (0 or less: the
-// system's own limit), in blocking mode. On failure the socket is invalid and
-// `error` tells why.
+// system's own limit), in blocking mode, sending small writes at once. On
+// failure the socket is invalid and `error` tells why.
 UniqueSocket ConnectTcp(const std::string& address, std::uint16_t port, int limitMs, int& error);
 // The same, given up (error Cancelled) as soon as `stop` is raised, even
 // before the peer answers.
