@@ -154,6 +154,7 @@ private:
     std::string pairingKey_;
     Clock::time_point started_ = Clock::now();
     std::vector<Sample> samples_;
+    Clock::duration sampling_{};  // spent taking samples
 };
 
 Soak::~Soak()
@@ -384,6 +385,7 @@ std::string Soak::Repeat(const std::string& name, int count, int samples, std::s
                          double* seconds)
 {
     const auto start = Clock::now();
+    const Clock::duration samplingBefore = sampling_;
     const int every = samples > 0 ? std::max(1, count / samples) : count + 1;
     for (int round = 0; round < count; ++round) {
         if (std::string failure = (this->*step)(round); !failure.empty())
@@ -391,8 +393,9 @@ std::string Soak::Repeat(const std::string& name, int count, int samples, std::s
         if ((round + 1) % every == 0 && round + 1 < count)
             TakeSample(name + " " + std::to_string(round + 1));
     }
+    // The samples' own waits are not the companion's work.
     if (seconds)
-        *seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        *seconds = std::chrono::duration<double>(Clock::now() - start - (sampling_ - samplingBefore)).count();
     return {};
 }
 
@@ -400,6 +403,7 @@ void Soak::TakeSample(const std::string& point)
 {
     // Worker threads and sockets of the session just ended may take a moment
     // to go; sample once two readings a little apart agree.
+    const auto start = Clock::now();
     Bench::ProcessFigures figures = Bench::ReadProcessFigures(companion_.Pid());
     for (int tries = 0; tries < 20; ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -410,6 +414,7 @@ void Soak::TakeSample(const std::string& point)
             break;
     }
     samples_.push_back({point, std::chrono::duration<double>(Clock::now() - started_).count(), figures});
+    sampling_ += Clock::now() - start;
 }
 
 void Soak::PrintTable() const
