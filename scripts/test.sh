@@ -34,7 +34,7 @@ if [[ "$mode" == thread ]]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDARIDADOD2_TSAN=ON \
     -DDARIDADOD2_WERROR=ON "${launcher[@]}" >/dev/null
   cmake --build "$build"
-  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp"
 else
   build=build-test
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDARIDADOD2_SANITIZE=ON \

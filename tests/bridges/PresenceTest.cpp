@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -39,11 +40,11 @@ protected:
     // blocks its caller for up to 3 s), while the main thread serves the bridges.
     int RunCommand(IAppController& bridge, const std::string& command)
     {
-        int result = -2;
+        std::atomic<int> result{-2};
         std::thread receiver([&] { result = bridge.DoCommand(command, std::nullopt); });
-        EXPECT_TRUE(PumpUntil([&] { return result != -2; }));
+        EXPECT_TRUE(PumpUntil([&] { return result.load() != -2; }));
         receiver.join();
-        return result;
+        return result.load();
     }
 
     static std::string PlayState(const std::string& json)

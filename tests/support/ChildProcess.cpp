@@ -5,7 +5,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -42,11 +42,6 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const std::vector
         ::close(toChild[1]);
         return false;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
-
     // The extra entries replace inherited ones of the same name: a child that
     // is told DISPLAY= must not find the test's own DISPLAY first.
     auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
@@ -69,15 +64,49 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const std::vector
         argp.push_back(arg.data());
     argp.push_back(nullptr);
 
-    const int spawned = ::posix_spawn(&pid_, argp[0], &actions, nullptr, argp.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    // The child dies with the test: a test ended by a sanitizer skips every
+    // destructor, and a child left running would hold the test's output open
+    // and keep the test runner waiting for it.
+    // A program that cannot be started is reported here, as the errno of
+    // the failed exec written to a pipe that a successful exec closes.
+    int execFailure[2];
+    if (::pipe2(execFailure, O_CLOEXEC) != 0)
+        execFailure[0] = execFailure[1] = -1;
+    const pid_t parent = ::getpid();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+        ::dup2(toChild[0], STDIN_FILENO);
+        ::dup2(fromChild[1], STDOUT_FILENO);
+        ::execve(argp[0], argp.data(), envp.data());
+        const int error = errno;
+        [[maybe_unused]] const auto written = ::write(execFailure[1], &error, sizeof error);
+        ::_exit(127);
+    }
+    bool spawned = pid_ > 0;
+    if (execFailure[1] >= 0)
+        ::close(execFailure[1]);
+    if (spawned && execFailure[0] >= 0) {
+        int error = 0;
+        ssize_t got;
+        while ((got = ::read(execFailure[0], &error, sizeof error)) < 0 && errno == EINTR) {
+        }
+        if (got == static_cast<ssize_t>(sizeof error)) {
+            ::waitpid(pid_, nullptr, 0);
+            spawned = false;
+        }
+    }
+    if (execFailure[0] >= 0)
+        ::close(execFailure[0]);
     ::close(toChild[0]);
     ::close(fromChild[1]);
     input_ = toChild[1];
     output_ = fromChild[0];
-    if (spawned != 0)
+    if (!spawned)
         pid_ = -1;
-    return spawned == 0;
+    return spawned;
 }
 
 std::optional<std::string> ChildProcess::ReadLine(std::chrono::milliseconds limit)
