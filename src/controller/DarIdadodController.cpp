@@ -108,14 +108,16 @@ int CDarIdadodController::Start(const std::string& databasePath)
     if (const int error = finder_->Start(); error != 0)
         return FailStart(kStartDiscovery, error);
 
+    // Both hosts exist before either runs: the LAN host's threads report to
+    // the controller, which tells the hosts apart by these pointers.
     localHost_ = std::make_unique<CLocalHost>(this);
+    relayClient_ = std::make_unique<CRelayClient>(this, pcUdid_);
     if (const int error = localHost_->Start(tcpPort_.load()); error != 0)
         return FailStart(kStartLanHost, error);
     tcpPort_ = localHost_->Port();
 
     // A relay that cannot be reached is no start error: the client retries
     // on its own.
-    relayClient_ = std::make_unique<CRelayClient>(this, pcUdid_);
     relayClient_->StartConnectionThread();
 
     StartPlayerMonitors();
