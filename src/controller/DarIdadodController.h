@@ -232,6 +232,7 @@ private:
 
     // "navi": the listing goes back to the session that asked.
     void HandleNavi(const RemoteMessage& message, CDarIdadodHost* host);
+    void LogIfIgnored(const RemoteMessage& message);
     void HandlePing(const RemoteMessage& message);
     void HandlePong(const RemoteMessage& message);
     // The final "disconnect" after `lastMessages`, then the wait-and-close
