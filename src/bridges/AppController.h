@@ -43,11 +43,7 @@ public:
                           int tabIndex = 0, const std::optional<std::string>& tabList = std::nullopt) = 0;
     // Whether DoCommand acts on a phone command of this name at all (given
     // the members it needs); used to say why a message was ignored.
-    virtual bool KnowsCommand(std::string_view command) const
-    {
-        (void)command;
-        return true;
-    }
+    virtual bool KnowsCommand(std::string_view /*command*/) const { return true; }
     // One numbered XML action.
     virtual int RequestAction(int, int = 0, int = 0) { return -1; }
     // One numbered control: a keystroke or an XML action.
