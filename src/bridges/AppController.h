@@ -8,6 +8,7 @@
 #include <atomic>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace DarIdadod::AppController {
@@ -40,6 +41,9 @@ public:
     // some audio commands only.
     virtual int DoCommand(const std::string& command, const std::optional<std::vector<std::string>>& params,
                           int tabIndex = 0, const std::optional<std::string>& tabList = std::nullopt) = 0;
+    // Whether DoCommand acts on a phone command of this name at all (given
+    // the members it needs); used to say why a message was ignored.
+    virtual bool KnowsCommand(std::string_view /*command*/) const { return true; }
     // One numbered XML action.
     virtual int RequestAction(int, int = 0, int = 0) { return -1; }
     // One numbered control: a keystroke or an XML action.

@@ -8,6 +8,7 @@
 #include "bridges/PlayerReply.h"
 #include "bridges/PlaylistFiles.h"
 
+#include <algorithm>
 
 namespace DarIdadod::AppController {
 
@@ -108,6 +109,20 @@ int CKivA2Controller::DoCommand(const std::string& command, const Params& params
         return RequestAction(9, tabIndex, IntegerOf(params->front()));
     }
     return DoTabCommand(command, params, tabIndex, tabList);
+}
+
+bool CKivA2Controller::KnowsCommand(std::string_view command) const
+{
+    // Those of DoCommand's own tests and of DoTabCommand.
+    constexpr std::string_view kOthers[] = {
+        "volume",        "lyricsyncupdate", "setpos",    "play_a_song_in_list", "playplayitem", "playwithplaylist",
+        "addtoplaylist", "removeplayitem",  "changeplayorder", "removetab",     "renametab",    "opentab",
+        "seteqpreset",   "playrate",        "setplayrate",     "abrepeat",
+    };
+    const auto named = [&](const auto& entry) { return entry.command == command; };
+    return command == "run" || std::any_of(std::begin(kSimpleCommands), std::end(kSimpleCommands), named)
+        || std::any_of(std::begin(kControlCommands), std::end(kControlCommands), named)
+        || std::find(std::begin(kOthers), std::end(kOthers), command) != std::end(kOthers);
 }
 
 // The commands that change playlists, tabs, the equaliser, the rate or A-B

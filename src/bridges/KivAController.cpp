@@ -10,6 +10,7 @@
 #include "platform/Text.h"
 #include "platform/VirtualKeys.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace DarIdadod::AppController {
@@ -90,6 +91,13 @@ int CKivAController::DoCommand(const std::string& command, const std::optional<s
         return 0;
     }
     return -1;
+}
+
+bool CKivAController::KnowsCommand(std::string_view command) const
+{
+    return command == "run" || command == "setpos"
+        || std::any_of(std::begin(kSimpleCommands), std::end(kSimpleCommands),
+                       [&](const SimpleCommand& entry) { return entry.command == command; });
 }
 
 int CKivAController::RequestAction(int action, int value, int flag)

@@ -324,6 +324,18 @@ int CKivP2Controller::DoCommand(const std::string& command, const Params& params
     return CKivPController::DoCommand(command, params, tabIndex, tabList);
 }
 
+bool CKivP2Controller::KnowsCommand(std::string_view command) const
+{
+    constexpr std::string_view kOthers[] = {"aspect_ratio", "aspectratio", "volume",         "capture",
+                                            "monitor",      "changemonitor", "sendhello",    "playwithplaylist"};
+    const auto named = [&](const auto& entry) { return entry.command == command; };
+    return std::any_of(std::begin(kControlCommands), std::end(kControlCommands), named)
+        || std::any_of(std::begin(kElementCommands), std::end(kElementCommands), named)
+        || std::any_of(std::begin(kSimpleCommands), std::end(kSimpleCommands), named)
+        || std::find(std::begin(kOthers), std::end(kOthers), command) != std::end(kOthers)
+        || CKivPController::KnowsCommand(command);
+}
+
 int CKivP2Controller::SetVolume(const Params& params)
 {
     if (!params || params->size() != 1)

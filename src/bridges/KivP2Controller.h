@@ -24,6 +24,7 @@ public:
 
     int DoCommand(const std::string& command, const std::optional<std::vector<std::string>>& params,
                   int tabIndex = 0, const std::optional<std::string>& tabList = std::nullopt) override;
+    bool KnowsCommand(std::string_view command) const override;
     int SendControl(int control, int = 0, int = 0) override;
     void ResetStateCache() override;
 

@@ -14,6 +14,8 @@
 #include "platform/WindowChannel.h"
 #include "platform/VirtualKeys.h"
 
+#include <algorithm>
+
 namespace DarIdadod::AppController {
 
 using Controller::RemoteMessage;
@@ -106,6 +108,13 @@ int CKivPController::DoCommand(const std::string& command, const std::optional<s
     if (SendSimpleCommand(kSimpleCommands, command))
         return 0;
     return -1;
+}
+
+bool CKivPController::KnowsCommand(std::string_view command) const
+{
+    return command == "run" || command == "play" || command == "setpos"
+        || std::any_of(std::begin(kSimpleCommands), std::end(kSimpleCommands),
+                       [&](const SimpleCommand& entry) { return entry.command == command; });
 }
 
 int CKivPController::RequestAction(int action, int value, int)

@@ -9,6 +9,7 @@
 #include "platform/Socket.h"
 #include "platform/SystemInfo.h"
 #include "platform/TickCount.h"
+#include "services/IgnoredMessage.h"
 #include "services/MouseKeyboard.h"
 #include "session/LocalHost.h"
 #include "session/RemoteMessage.h"
@@ -257,8 +258,11 @@ void CDarIdadodController::OnSessionEnded(CDarIdadodHost* host)
 void CDarIdadodController::OnMessage(std::uint8_t type, const std::string& payload, CDarIdadodHost* host)
 {
     RemoteMessage message;
-    if (type != 1 || !message.Parse(payload))
+    if (type != 1 || !message.Parse(payload)) {
+        Platform::DiagnosticLine("session", "ignored a message: not a JSON object with a \"cmd\" text");
         return;
+    }
+    LogIfIgnored(message);
     const std::string& command = message.Command();
     if (command == "ping")
         HandlePing(message);
@@ -278,6 +282,20 @@ void CDarIdadodController::OnMessage(std::uint8_t type, const std::string& paylo
         return;
     else if (message.GetField("targetapp") == "daridadod")
         power_.HandleRequest(message);
+}
+
+// Says why a message gets no effect, for a person trying messages by hand.
+void CDarIdadodController::LogIfIgnored(const RemoteMessage& message)
+{
+    if (!Platform::DiagnosticsEnabled("session"))
+        return;
+    const auto playerKnows = [this](std::string_view targetapp, std::string_view command) {
+        const AppController::IAppController& bridge =
+            targetapp == "kivaudio" ? static_cast<const AppController::IAppController&>(audioBridge_) : videoBridge_;
+        return bridge.KnowsCommand(command);
+    };
+    if (const std::string reason = Services::IgnoredMessageReason(message, playerKnows); !reason.empty())
+        Platform::DiagnosticLine("session", "ignored a message: " + reason);
 }
 
 void CDarIdadodController::HandlePing(const RemoteMessage& message)

@@ -81,6 +81,16 @@ public:
     virtual void OnRelayConnection(bool loggedIn) = 0;
 };
 
+// Told of each code a phone sent during pairing that did not admit it
+// (called on the session's thread): `phoneName` is the name from the phone's
+// login, as received; `paused` when wrong codes had paused pairing, so the
+// code was not compared at all.
+class IPairingListener {
+public:
+    virtual ~IPairingListener() = default;
+    virtual void OnCodeRefused(const std::string& phoneName, bool paused) = 0;
+};
+
 // What the diagnostic view shows.
 struct DiagnosticRecord {
     std::string pcUdid;
@@ -132,6 +142,7 @@ public:
     // The relay client while the controller runs (pairing keys, relay state).
     CRelayClient* RelayClient() const { return relayClient_.get(); }
     void SetRelayStatusListener(IRelayStatusListener* listener) { relayStatusListener_ = listener; }
+    void SetPairingListener(IPairingListener* listener) { pairingListener_ = listener; }
     DiagnosticRecord Diagnostics() const;
 
     void RegisterObserver(IControllerObserver* observer);
@@ -221,6 +232,7 @@ private:
 
     // "navi": the listing goes back to the session that asked.
     void HandleNavi(const RemoteMessage& message, CDarIdadodHost* host);
+    void LogIfIgnored(const RemoteMessage& message);
     void HandlePing(const RemoteMessage& message);
     void HandlePong(const RemoteMessage& message);
     // The final "disconnect" after `lastMessages`, then the wait-and-close
@@ -244,8 +256,9 @@ private:
     // Waits, while watching for the controller stopping, the window closing
     // and the phone leaving, until `deadline`; false when the wait was cut short.
     bool WaitBeforeNextCodeCheck(std::chrono::steady_clock::time_point deadline);
-    // Pairing.cpp: true for the right code while codes may be compared.
-    bool CheckAuthCode(const RemoteMessage& auth);
+    // Pairing.cpp: what became of one code a phone sent.
+    enum class CodeCheck { Right, Wrong, Paused };
+    CodeCheck CheckAuthCode(const RemoteMessage& auth);
     // A login reply that a cancel can end; the last one (after a cancel)
     // only when it cannot block.
     bool WriteLoginReply(SOCKET socket, int code, CDarIdadodHost* host, const SessionInfo& phone = {});
@@ -298,6 +311,7 @@ private:
     std::unique_ptr<CLocalHost> localHost_;
     std::unique_ptr<CRelayClient> relayClient_;
     std::atomic<IRelayStatusListener*> relayStatusListener_{nullptr};
+    std::atomic<IPairingListener*> pairingListener_{nullptr};
 
     // Short-lived threads: the wait-and-close after "disconnect".
     Platform::ThreadGroup shortThreads_;

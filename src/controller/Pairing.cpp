@@ -84,7 +84,9 @@ bool CDarIdadodController::HandleLogin(SOCKET socket, bool& disconnected, bool& 
                 WriteLoginReply(socket, kLoginInvalidRequest, host);
             } else if (WaitBeforeNextCodeCheck(nextCheck)) {
                 nextCheck = PairingNow() + kWrongCodePause;
-                if (!CheckAuthCode(message)) {
+                if (const CodeCheck check = CheckAuthCode(message); check != CodeCheck::Right) {
+                    if (auto* listener = pairingListener_.load())
+                        listener->OnCodeRefused(phone.name, check == CodeCheck::Paused);
                     WriteLoginReply(socket, kLoginAuthFail, host);
                     continue;
                 }
@@ -116,22 +118,22 @@ bool CDarIdadodController::HandleLogin(SOCKET socket, bool& disconnected, bool& 
 
 // Whoever guesses gets the same limit whichever connection or address it
 // uses: while wrong codes have paused pairing nothing is compared at all.
-bool CDarIdadodController::CheckAuthCode(const RemoteMessage& auth)
+CDarIdadodController::CodeCheck CDarIdadodController::CheckAuthCode(const RemoteMessage& auth)
 {
     if (!authAttempts_.MayCheck()) {
         authCodeWindow_.SetPausedUntil(authAttempts_.PausedUntil());
-        return false;
+        return CodeCheck::Paused;
     }
     const std::optional<std::string> expected = CurrentAuthCode();
     const std::string offered = auth.GetField("authcode").value_or("");
     if (expected && !expected->empty() && offered == *expected)
-        return true;
+        return CodeCheck::Right;
     const bool pausedNow = authAttempts_.RecordWrongCode();
     authCodeWindow_.SetPausedUntil(authAttempts_.PausedUntil());
     // What was guessed against the old code is worth nothing against the new.
     if (pausedNow)
         authCodeWindow_.NewAuthCode();
-    return false;
+    return CodeCheck::Wrong;
 }
 
 bool CDarIdadodController::WriteLoginReply(SOCKET socket, int code, CDarIdadodHost* host, const SessionInfo& phone)

@@ -16,6 +16,29 @@ namespace DarIdadod::Shell {
 
 using namespace Controller;
 
+namespace {
+
+constexpr std::size_t kConsoleNameBytes = 64;
+
+// A phone's name as the phone sent it, fit for one console line: control
+// characters shown as "?", cut at a character boundary after 64 bytes.
+std::string ConsoleName(const std::string& name)
+{
+    if (name.empty())
+        return "a phone without a name";
+    std::string shown;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        const bool continuation = (byte & 0xC0) == 0x80;
+        if (i >= kConsoleNameBytes && !continuation)
+            return shown + "...";
+        shown += byte < 0x20 || byte == 0x7F ? '?' : static_cast<char>(byte);
+    }
+    return shown;
+}
+
+}  // namespace
+
 CHeadlessCompanion::CHeadlessCompanion()
     : controller_(std::make_unique<CDarIdadodController>(GetPcIdentifier()))
 {
@@ -23,6 +46,7 @@ CHeadlessCompanion::CHeadlessCompanion()
 
 CHeadlessCompanion::~CHeadlessCompanion()
 {
+    controller_->SetPairingListener(nullptr);
     controller_->SetRelayStatusListener(nullptr);
     controller_->UnregisterObserver(this);
 }
@@ -34,6 +58,7 @@ int CHeadlessCompanion::Run()
     commands_ = std::make_unique<CConsoleCommands>([this](const std::string& command) { OnCommand(command); });
     controller_->RegisterObserver(this);
     controller_->SetRelayStatusListener(this);
+    controller_->SetPairingListener(this);
     CSignalQuit quitOnSignal;
 
     if (const int stage = controller_->Start(GetDatabasePath()); stage != 0) {
@@ -56,10 +81,20 @@ int CHeadlessCompanion::Run()
 void CHeadlessCompanion::OnCommand(const std::string& command)
 {
     if (command == "cancel") {
+        const bool authOpen = controller_->AuthCodeWindow().IsVisible();
+        const bool powerOpen = controller_->PowerWindow().IsVisible();
+        if (!authOpen && !powerOpen) {
+            PrintConsoleLine("Nothing to cancel: no authorisation or power prompt is open");
+            return;
+        }
         // Each does nothing unless its prompt is visible.
         controller_->AuthCodeWindow().Cancel();
         controller_->PowerWindow().Cancel();
     } else if (command == "execute") {
+        if (!controller_->PowerWindow().IsVisible()) {
+            PrintConsoleLine("Nothing to execute: no power prompt is open");
+            return;
+        }
         controller_->PowerWindow().ExecuteNow();
     } else if (command == "quit") {
         QCoreApplication::quit();
@@ -109,6 +144,12 @@ void CHeadlessCompanion::OnRelayConnection(bool loggedIn)
     CRelayClient* relay = controller_->RelayClient();
     PrintConsoleLine("Relay: logged in at " + (relay ? relay->RelayAddress() + ":" + std::to_string(relay->RelayPort())
                                                      : std::string("the relay")));
+}
+
+void CHeadlessCompanion::OnCodeRefused(const std::string& phoneName, bool paused)
+{
+    PrintConsoleLine(paused ? "Authorisation: code from " + ConsoleName(phoneName) + " not checked, pairing is paused"
+                            : "Authorisation: wrong code from " + ConsoleName(phoneName));
 }
 
 void CHeadlessCompanion::OnControllerNotification(int message)

@@ -15,7 +15,9 @@ class CConsoleAuthCodePresenter;
 class CConsoleCommands;
 class CConsolePowerPresenter;
 
-class CHeadlessCompanion final : public Controller::IControllerObserver, public Controller::IRelayStatusListener {
+class CHeadlessCompanion final : public Controller::IControllerObserver,
+                                 public Controller::IRelayStatusListener,
+                                 public Controller::IPairingListener {
 public:
     CHeadlessCompanion();
     ~CHeadlessCompanion() override;
@@ -26,6 +28,7 @@ public:
 
     void OnControllerNotification(int message) override;
     void OnRelayConnection(bool loggedIn) override;
+    void OnCodeRefused(const std::string& phoneName, bool paused) override;
 
 private:
     void OnCommand(const std::string& command);

@@ -85,6 +85,27 @@ TEST_F(PlayerChannelTest, ActionDocumentsAreByteExact)
     }
 }
 
+// What the session diagnostics call an unknown command: exactly those the
+// bridge's DoCommand turns down whatever the members and the player.
+TEST_F(PlayerChannelTest, BridgesKnowTheCommandsTheyActOn)
+{
+    for (const char* command : {"run", "play", "stop", "setpos", "capture", "volume", "ff", "fullscreen", "mute",
+                                "captionsync", "aspectratio", "playlist", "settinginfo", "playwithplaylist"})
+        EXPECT_TRUE(video.KnowsCommand(command)) << command;
+    for (const char* command : {"run", "play", "stop", "setpos", "shuffle", "seteqpreset", "opentab", "removetab",
+                                "playplayitem", "eqpresetlist", "lyricsync", "playwithplaylist"})
+        EXPECT_TRUE(audio.KnowsCommand(command)) << command;
+    for (const char* command : {"", "nosuch", "getstate", "Play"}) {
+        EXPECT_FALSE(video.KnowsCommand(command)) << command;
+        EXPECT_FALSE(audio.KnowsCommand(command)) << command;
+        EXPECT_EQ(video.DoCommand(command, std::nullopt), -1) << command;
+        EXPECT_EQ(audio.DoCommand(command, std::nullopt), -1) << command;
+    }
+    // Video-only and audio-only commands.
+    EXPECT_FALSE(audio.KnowsCommand("capture"));
+    EXPECT_FALSE(video.KnowsCommand("opentab"));
+}
+
 TEST_F(PlayerChannelTest, NothingIsSentWhileThePlayerIsClosed)
 {
     EXPECT_FALSE(SendPlayerAction("", video.Handle(), u"kivplayer", SimpleActionElement(u"play")));

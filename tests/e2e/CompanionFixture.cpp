@@ -15,12 +15,16 @@ void CompanionFixture::TearDown()
         StopCompanion();
 }
 
-void CompanionFixture::StartCompanion()
+void CompanionFixture::StartCompanion(bool diagnosticsInOutput)
 {
     std::vector<std::string> environment = home.Environment();
     environment.push_back("DISPLAY=");
     environment.push_back("WAYLAND_DISPLAY=");
-    ASSERT_TRUE(companion.Start({BinaryPath("daridadod2")}, environment));
+    // The shell becomes the companion: its process id stays the one signalled.
+    const std::vector<std::string> command =
+        diagnosticsInOutput ? std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" 2>&1", BinaryPath("daridadod2")}
+                            : std::vector<std::string>{BinaryPath("daridadod2")};
+    ASSERT_TRUE(companion.Start(command, environment));
     const auto ready = companion.WaitForLineStartingWith("DarIdadod2 ready: ", kLineLimit);
     ASSERT_TRUE(ready) << "the companion did not say it was ready";
     unsigned tcp = 0;

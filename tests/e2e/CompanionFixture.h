@@ -31,8 +31,9 @@ class CompanionFixture : public testing::Test {
 protected:
     void TearDown() override;
 
-    // Starts daridadod2 and waits for its ready line.
-    void StartCompanion();
+    // Starts daridadod2 and waits for its ready line; with
+    // `diagnosticsInOutput`, its standard error is read as output too.
+    void StartCompanion(bool diagnosticsInOutput = false);
     // Ends it with SIGTERM and expects an orderly exit with status 0.
     void StopCompanion();
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <sqlite3.h>
 #include <sys/socket.h>
@@ -136,6 +137,36 @@ TEST_F(PairingTest, OtherCommandWhileWaitingIsAnInvalidRequestAndCancelEndsTheLo
     auto next = ConnectPhone();
     ASSERT_TRUE(SendLogin(*next, {"other"}));
     EXPECT_EQ(ResultCode(ReadMessage(*next)), "3");
+}
+
+TEST_F(PairingTest, ConsoleNamesThePhoneOfAWrongCodeAndSaysWhenNoPromptIsOpen)
+{
+    StartCompanion();
+    // Nothing open yet: each command says so instead of doing nothing silently.
+    ASSERT_TRUE(companion.WriteLine("cancel"));
+    EXPECT_TRUE(companion.WaitForLineStartingWith("Nothing to cancel: no authorisation or power prompt is open",
+                                                  kLineLimit));
+    ASSERT_TRUE(companion.WriteLine("execute"));
+    EXPECT_TRUE(companion.WaitForLineStartingWith("Nothing to execute: no power prompt is open", kLineLimit));
+
+    auto phone = ConnectPhone();
+    // The name is the phone's own text: a control character must not reach the console as it is.
+    ASSERT_TRUE(SendLogin(*phone, {"kitchen", "Kitchen\tPhone"}));
+    EXPECT_EQ(ResultCode(ReadMessage(*phone)), "3");
+    const std::string code = ReadShownCode();
+    ASSERT_TRUE(SendAuth(*phone, code == "0000" ? "0001" : "0000"));
+    EXPECT_EQ(ResultCode(ReadMessage(*phone)), "4");
+    const auto refused = companion.WaitForLineStartingWith("Authorisation: ", kLineLimit);
+    ASSERT_TRUE(refused) << "a wrong code must be reported on the console";
+    EXPECT_EQ(*refused, "Authorisation: wrong code from Kitchen?Phone");
+
+    // With the prompt open, "cancel" closes it without the "nothing" line.
+    ASSERT_TRUE(companion.WriteLine("cancel"));
+    EXPECT_TRUE(companion.WaitForLineStartingWith("Authorisation window closed", kLineLimit));
+    const auto& lines = companion.Transcript();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.starts_with("Nothing to cancel"); }),
+              1);
 }
 
 TEST_F(PairingTest, KnownPhoneIsAdmittedAtOnceOnlyWhileOnlyNewPhonesNeedTheCode)
