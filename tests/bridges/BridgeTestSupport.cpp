@@ -2,6 +2,12 @@
 
 #include "bridges/PlayerChannel.h"
 #include "session/RemoteMessage.h"
+#include "support/EventLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace DarIdadod::Test {
 
@@ -24,6 +30,16 @@ ScriptedPlayerWindow::ScriptedPlayerWindow(const std::string& windowClass)
           return std::int64_t{1};
       }))
 {
+}
+
+int RunOnReceiveThread(const std::function<int()>& command)
+{
+    constexpr int kNotEnded = -2;
+    std::atomic<int> result{kNotEnded};
+    std::thread receiver([&] { result = command(); });
+    EXPECT_TRUE(PumpUntil([&] { return result.load() != kNotEnded; }));
+    receiver.join();
+    return result.load();
 }
 
 }  // namespace DarIdadod::Test

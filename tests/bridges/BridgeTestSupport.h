@@ -8,6 +8,7 @@
 #include "platform/MessageWindow.h"
 #include "platform/WindowMessage.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,5 +65,10 @@ public:
 private:
     std::unique_ptr<Platform::MessageWindow> window_;
 };
+
+// Runs a phone command as the session's receive thread runs it (a player
+// start blocks its caller for up to 3 s) while this, the main thread, serves
+// the bridges; the command's result.
+int RunOnReceiveThread(const std::function<int()>& command);
 
 }  // namespace DarIdadod::Test

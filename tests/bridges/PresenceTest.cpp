@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -40,11 +39,7 @@ protected:
     // blocks its caller for up to 3 s), while the main thread serves the bridges.
     int RunCommand(IAppController& bridge, const std::string& command)
     {
-        std::atomic<int> result{-2};
-        std::thread receiver([&] { result = bridge.DoCommand(command, std::nullopt); });
-        EXPECT_TRUE(PumpUntil([&] { return result.load() != -2; }));
-        receiver.join();
-        return result.load();
+        return RunOnReceiveThread([&] { return bridge.DoCommand(command, std::nullopt); });
     }
 
     static std::string PlayState(const std::string& json)

@@ -30,11 +30,7 @@ protected:
     // the main thread serves the bridge.
     int Run(const std::string& command, const Params& params = std::nullopt)
     {
-        int result = -2;
-        std::thread receiver([&] { result = video.DoCommand(command, params); });
-        EXPECT_TRUE(PumpUntil([&] { return result != -2; }));
-        receiver.join();
-        return result;
+        return RunOnReceiveThread([&] { return video.DoCommand(command, params); });
     }
 
     // The first message with the command, after `from`, that satisfies `accept`.
