@@ -78,10 +78,12 @@ max_len_of() {
   esac
 }
 
-# Allocation stacks of 10 frames: AddressSanitizer keeps every distinct one
-# for good, and the recursive JSON and XML readers make millions of deeper
-# ones in a long run. An input that fails is re-run for the whole story.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:malloc_context_size=10"
+# Allocation stacks of two frames, the allocating call exactly: TinyXML,
+# jsoncpp and Qt are built without frame pointers, so the fast unwinder reads
+# garbage above their frames, and AddressSanitizer would keep every such
+# "stack" for good (gigabytes, and a crawl, in a long run). A failing input
+# re-run with malloc_context_size=30:fast_unwind_on_malloc=0 tells it all.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:malloc_context_size=2"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
 work_root="$build_dir/fuzz-runs"
