@@ -27,7 +27,7 @@ namespace {
 
 using namespace DarIdadod::Platform;
 
-constexpr std::size_t kMostNames = 2;
+constexpr std::size_t kMostNames = 1;
 
 [[noreturn]] void Fail(const std::string& what)
 {

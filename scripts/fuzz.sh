@@ -72,11 +72,18 @@ dictionary_of() {
 max_len_of() {
   case "$1" in
     FrameReader|WindowChannel) echo 16384 ;;
+    RegistryIni) echo 1024 ;;  # each input is re-read a dozen times
+    RelayRecord) echo 2048 ;;  # read a byte at a time; lines end at 1023
     *) echo 4096 ;;
   esac
 }
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+# Allocation stacks of two frames, the allocating call exactly: TinyXML,
+# jsoncpp and Qt are built without frame pointers, so the fast unwinder reads
+# garbage above their frames, and AddressSanitizer would keep every such
+# "stack" for good (gigabytes, and a crawl, in a long run). A failing input
+# re-run with malloc_context_size=30:fast_unwind_on_malloc=0 tells it all.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:malloc_context_size=2"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
 work_root="$build_dir/fuzz-runs"
@@ -96,7 +103,7 @@ run_target() {
   if [[ -d "fuzz/corpus/$target" ]]; then
     cp -r "fuzz/corpus/$target/." "$work/corpus/"
   fi
-  local options=(-max_len="$(max_len_of "$target")" -timeout=25 -print_final_stats=1
+  local options=(-max_len="$(max_len_of "$target")" -timeout=25 -rss_limit_mb=4096 -print_final_stats=1
                  -artifact_prefix="$work/")
   local dictionary
   dictionary=$(dictionary_of "$target")
@@ -128,24 +135,22 @@ run_target() {
 }
 
 failed=()
-pids=()
-names=()
-wait_one() {
-  local pid=${pids[0]} name=${names[0]}
-  pids=("${pids[@]:1}")
-  names=("${names[@]:1}")
-  wait "$pid" || failed+=("$name")
+declare -A running=()  # pid -> target
+wait_any() {
+  local finished="" status=0
+  wait -n -p finished "${!running[@]}" || status=$?
+  (( status == 0 )) || failed+=("${running[$finished]}")
+  unset "running[$finished]"
 }
 for target in "${targets[@]}"; do
-  while (( ${#pids[@]} >= jobs )); do
-    wait_one
+  while (( ${#running[@]} >= jobs )); do
+    wait_any
   done
   run_target "$target" &
-  pids+=($!)
-  names+=("$target")
+  running[$!]=$target
 done
-while (( ${#pids[@]} > 0 )); do
-  wait_one
+while (( ${#running[@]} > 0 )); do
+  wait_any
 done
 
 if (( ${#failed[@]} > 0 )); then
