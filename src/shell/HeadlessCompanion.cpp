@@ -1,6 +1,7 @@
 #include "shell/HeadlessCompanion.h"
 
 #include "discovery/RelayClient.h"
+#include "platform/ExitStatus.h"
 #include "platform/Input.h"
 #include "shell/ConsoleAuthCodePresenter.h"
 #include "shell/ConsoleCommands.h"
@@ -39,7 +40,7 @@ int CHeadlessCompanion::Run()
     if (const int stage = controller_->Start(GetDatabasePath()); stage != 0) {
         PrintConsoleLine("DarIdadod2 could not start: stage " + std::to_string(stage) + ", error "
                          + std::to_string(controller_->StartSocketError()));
-        return 1;
+        return Platform::ExitCode(Platform::ExitStatus::Failed);
     }
     PrintConsoleLine("DarIdadod2 ready: TCP port " + std::to_string(controller_->TcpPort()) + ", discovery port "
                      + std::to_string(controller_->DiscoveryPort()));

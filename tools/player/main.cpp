@@ -12,6 +12,7 @@
 #include "PlayerKindInfo.h"
 #include "StandInPlayer.h"
 
+#include "platform/ExitStatus.h"
 #include "platform/MainThread.h"
 
 #include <CLI/CLI.hpp>
@@ -26,6 +27,8 @@
 namespace {
 
 using namespace DarIdadod::StandIn;
+using DarIdadod::Platform::ExitCode;
+using DarIdadod::Platform::ExitStatus;
 
 int signalPipe[2] = {-1, -1};
 
@@ -41,16 +44,16 @@ int Install(const std::string& kindName, const std::string& folder, const std::o
     if (!request.kind) {
         std::fprintf(stderr, "daridadod2-player: unknown kind \"%s\" (one of %s)\n", kindName.c_str(),
                      KindNames().c_str());
-        return 2;
+        return ExitCode(ExitStatus::Usage);
     }
     std::string error;
     const std::string program = InstallPlayer(request, error);
     if (program.empty()) {
         std::fprintf(stderr, "daridadod2-player: %s\n", error.c_str());
-        return 1;
+        return ExitCode(ExitStatus::Failed);
     }
     Say("installed " + std::string(request.kind->name) + " as " + program);
-    return 0;
+    return ExitCode(ExitStatus::Ok);
 }
 
 int Play(int argc, char** argv, const PlayerKindInfo& kind, const std::vector<std::string>& arguments)
@@ -59,7 +62,7 @@ int Play(int argc, char** argv, const PlayerKindInfo& kind, const std::vector<st
     DarIdadod::Platform::MainThread::Attach();
     // SIGINT and SIGTERM end the player in order, so its window disappears with it.
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
-        return 1;
+        return ExitCode(ExitStatus::Failed);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
@@ -68,7 +71,7 @@ int Play(int argc, char** argv, const PlayerKindInfo& kind, const std::vector<st
     StandInPlayer player(kind, ParseLaunchArguments(arguments));
     if (!player.Start()) {
         std::fprintf(stderr, "daridadod2-player: cannot register the player window\n");
-        return 1;
+        return ExitCode(ExitStatus::Failed);
     }
     return application.exec();
 }
@@ -77,10 +80,16 @@ int Play(int argc, char** argv, const PlayerKindInfo& kind, const std::vector<st
 
 int main(int argc, char** argv)
 {
-    CLI::App app{"A stand-in video or audio player for the DarIdadod2 companion"};
+    CLI::App app{"A stand-in video or audio player for the DarIdadod2 companion", "daridadod2-player"};
+    app.set_version_flag("--version", "daridadod2-player " DARIDADOD2_VERSION);
+    app.failure_message(CLI::FailureMessage::help);
     std::string kindName;
     app.add_option("--kind", kindName, "the player to stand in for: " + KindNames());
-    app.allow_extras();
+    // The players' own launch arguments begin with "/" (or are a playlist
+    // file), so any other option is a mistake.
+    std::vector<std::string> launchArguments;
+    app.add_option("arguments", launchArguments,
+                   "what the companion passes: /fullscreen, /daridadod2..., /opentab \"name\", a playlist file");
 
     CLI::App* install = app.add_subcommand("install", "install the stand-in player for this home");
     std::string installKind;
@@ -93,7 +102,7 @@ int main(int argc, char** argv)
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        return app.exit(error);
+        return app.exit(error) == 0 ? ExitCode(ExitStatus::Ok) : ExitCode(ExitStatus::Usage);
     }
     if (install->parsed())
         return Install(installKind, folder, version);
@@ -104,7 +113,7 @@ int main(int argc, char** argv)
     if (!kind) {
         std::fprintf(stderr, "daridadod2-player: unknown kind \"%s\" (one of %s)\n", kindName.c_str(),
                      KindNames().c_str());
-        return 2;
+        return ExitCode(ExitStatus::Usage);
     }
-    return Play(argc, argv, *kind, app.remaining());
+    return Play(argc, argv, *kind, launchArguments);
 }
