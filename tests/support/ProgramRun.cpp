@@ -8,7 +8,8 @@ namespace DarIdadod::Test {
 ProgramRun RunProgram(const TempHome& home, const std::string& commandLine, const std::string& input)
 {
     WriteTextFile(home.File("program-input"), input);
-    const std::string command = commandLine + " <" + home.File("program-input") + " 2>" + home.File("program-err");
+    // A program that never ends fails the test (status 124) instead of hanging it.
+    const std::string command = "timeout -k 5 60 " + commandLine + " <" + home.File("program-input") + " 2>" + home.File("program-err");
     ProgramRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) {

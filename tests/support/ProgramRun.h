@@ -16,7 +16,8 @@ struct ProgramRun {
 };
 
 // Runs `commandLine` (already quoted for the shell) with `input` as its
-// standard input; the files for input and errors go into `home`.
+// standard input; the files for input and errors go into `home`. One that
+// runs longer than a minute is killed (status 124).
 ProgramRun RunProgram(const TempHome& home, const std::string& commandLine, const std::string& input = "");
 
 }  // namespace DarIdadod::Test

@@ -13,12 +13,15 @@
 #include <openssl/rand.h>
 
 #include <csignal>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -184,9 +187,19 @@ int main(int argc, char** argv)
                 return false;
             }
             services->Register(*server);
+            // The library's default shares the port (SO_REUSEPORT) with any
+            // process of the same user that listens there already; a second
+            // server must fail instead of taking half of the requests.
+            server->set_socket_options([](socket_t socket) {
+                const int on = 1;
+                ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+            });
+            errno = 0;
             const int bound = port == 0 ? server->bind_to_any_port(bind) : (server->bind_to_port(bind, port) ? port : -1);
             if (bound < 0) {
-                std::cerr << scheme << ": cannot listen on " << bind << ":" << port << "\n";
+                const int error = errno;
+                std::cerr << scheme << ": cannot listen on " << bind << ":" << port
+                          << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
                 return false;
             }
             Announce(std::string(scheme) + " on " + bind + ":" + std::to_string(bound));
