@@ -84,5 +84,17 @@ TEST(CommandLineTest, EveryProgramAnswersHelpVersionUnknownOptionsAndItsSwitches
     }
 }
 
+// Root ignores permissions, so the settings folder is made impossible
+// instead: a regular file stands where one of its parents should be.
+TEST(StartFailureTest, NamesWhatFailedThePathAndTheSystemsReason)
+{
+    TempHome home;
+    WriteTextFile(home.File(".config/QUARVEX"), "not a folder");
+    const ProgramRun run = RunProgram(home, BinaryPath("daridadod2"), "quit\n");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "DarIdadod2 could not start: cannot open the settings database " + home.File(".config")
+                           + "/QUARVEX/DarIdadod2/daridadod.sqlite: Not a directory\n");
+}
+
 }  // namespace
 }  // namespace DarIdadod::Test
