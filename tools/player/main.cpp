@@ -4,6 +4,7 @@
 //   daridadod2-player [--kind video64|video32|video1|audio] [/fullscreen]
 //                     [/daridadod2...] [/opentab "name"] [playlist.asx|.pls]
 //   daridadod2-player install --kind KIND [--folder DIR] [--file-version "2, 3, 5, 5258"]
+//     (writes the kind's installation key into the machine-wide hive)
 //
 // Started under an installed program name the kind follows from the name.
 
@@ -47,12 +48,14 @@ int Install(const std::string& kindName, const std::string& folder, const std::o
         return ExitCode(ExitStatus::Usage);
     }
     std::string error;
-    const std::string program = InstallPlayer(request, error);
-    if (program.empty()) {
+    const std::optional<Installation> done = InstallPlayer(request, error);
+    if (!done) {
         std::fprintf(stderr, "daridadod2-player: %s\n", error.c_str());
         return ExitCode(ExitStatus::Failed);
     }
-    Say("installed " + std::string(request.kind->name) + " as " + program);
+    Say("installed " + std::string(request.kind->name) + " as " + done->program + " (file version " + done->fileVersion
+        + ")");
+    Say("registry: " + done->registryFile + " [" + done->registryKey + "] ProgramPath, ProgramFolder");
     return ExitCode(ExitStatus::Ok);
 }
 
@@ -91,13 +94,16 @@ int main(int argc, char** argv)
     app.add_option("arguments", launchArguments,
                    "what the companion passes: /fullscreen, /daridadod2..., /opentab \"name\", a playlist file");
 
-    CLI::App* install = app.add_subcommand("install", "install the stand-in player for this home");
+    CLI::App* install = app.add_subcommand(
+        "install", "install the stand-in player: a link under the kind's program name, and the kind's installation key "
+                   "in the machine-wide registry hive (<first of $XDG_CONFIG_DIRS, default /etc/xdg>/QUARVEX/registry.ini)");
     std::string installKind;
     std::string folder;
     std::optional<std::string> version;
     install->add_option("--kind", installKind, "the player to install: " + KindNames())->required();
     install->add_option("--folder", folder, "where the program goes");
-    install->add_option("--file-version", version, "the file version to report, e.g. \"2, 3, 5, 5258\"");
+    install->add_option("--file-version", version,
+                        "the file version to report (default: 2, 3, 5, 5258 for video64 and video32, 2, 3, 3, 0 for video1, 2, 2, 0, 0 for audio)");
 
     try {
         app.parse(argc, argv);
