@@ -13,4 +13,6 @@ configure_file(${DARIDADOD2_FILE_VERSION_SOURCE}.in ${DARIDADOD2_FILE_VERSION_SO
 # the file version section.
 function(daridadod_executable name)
   add_executable(${name} ${ARGN} ${DARIDADOD2_FILE_VERSION_SOURCE})
+  # What --version prints.
+  target_compile_definitions(${name} PRIVATE DARIDADOD2_VERSION="${PROJECT_VERSION}")
 endfunction()

@@ -1,14 +1,38 @@
 // The companion's entry point.
 
+#include "platform/ExitStatus.h"
 #include "platform/MainThread.h"
+#include "shell/CommandLine.h"
 #include "shell/HeadlessCompanion.h"
 
 #include <QCoreApplication>
 
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kProgram = "daridadod2";
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    using namespace DarIdadod;
+    // Read before anything starts: --help and --version bind nothing.
+    const Shell::CommandLine commandLine = Shell::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (commandLine.action == Shell::CommandLine::Action::Help) {
+        std::fputs(Shell::CommandLineUsage(kProgram).c_str(), stdout);
+        return Platform::ExitCode(Platform::ExitStatus::Ok);
+    }
+    if (commandLine.action == Shell::CommandLine::Action::Version) {
+        std::printf("%s %s\n", kProgram, DARIDADOD2_VERSION);
+        return Platform::ExitCode(Platform::ExitStatus::Ok);
+    }
+    for (const std::string& argument : commandLine.unknownArguments)
+        std::fprintf(stderr, "%s\n", Shell::UnknownArgumentLine(kProgram, argument).c_str());
+
     QCoreApplication app(argc, argv);
-    DarIdadod::Platform::MainThread::Attach();
-    DarIdadod::Shell::CHeadlessCompanion companion;
+    Platform::MainThread::Attach();
+    Shell::CHeadlessCompanion companion;
     return companion.Run();
 }

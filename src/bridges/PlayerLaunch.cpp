@@ -6,6 +6,7 @@
 #include "bridges/PlayerWindows.h"
 #include "platform/Diagnostics.h"
 #include "platform/Process.h"
+#include "platform/RuntimeFolder.h"
 
 namespace DarIdadod::AppController {
 
@@ -52,7 +53,10 @@ bool LaunchPlayer(int kind, bool fullscreen, const std::optional<std::string>& e
     const std::string commandLine =
         programPath + " " + BuildLaunchArguments(kind, fullscreen, extraArguments, openTab, tabName);
     Platform::DiagnosticLine("bridges", "starting " + commandLine);
-    if (const auto started = Platform::Process::StartCommandLine(commandLine)) {
+    // A player's own lines would mix with the companion's console.
+    const std::string runtime = Platform::RuntimeFolder();
+    const std::string log = runtime.empty() ? "/dev/null" : runtime + "/" + kPlayerLogName;
+    if (const auto started = Platform::Process::StartCommandLine(commandLine, log)) {
         started->WaitForExit(kStartSettleMs);
         BringPlayerToFront(kind);
     } else {

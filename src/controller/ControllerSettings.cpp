@@ -37,7 +37,10 @@ bool CDarIdadodController::OpenSettings(const std::string& databasePath, bool& s
     auto database = std::make_unique<SettingsDatabase>();
     SettingsRecord record;
     if (const int stage = database->OpenAtStart(databasePath, record, settingsTableEmpty); stage != 0) {
-        FailStart(stage);
+        const std::string reason = database->OpenError();
+        FailStart(stage, 0,
+                  (stage == kStartDatabaseOpen ? "cannot open the settings database " : "cannot read the settings from ")
+                      + databasePath + ": " + (reason.empty() ? "unknown error" : reason));
         return false;
     }
     std::lock_guard lock(settingsLock_);

@@ -17,6 +17,7 @@
 #include "views/framework/KivRemoeCtrlerEvent.h"
 
 #include <algorithm>
+#include <cstring>
 #include <thread>
 
 namespace DarIdadod::Controller {
@@ -63,12 +64,20 @@ CDarIdadodController::~CDarIdadodController()
     shortThreads_.JoinAll();
 }
 
-int CDarIdadodController::FailStart(int stage, int socketError)
+int CDarIdadodController::FailStart(int stage, int socketError, std::string failure)
 {
     Stop();
     startSocketError_ = socketError;
     startStage_ = stage;
+    std::lock_guard lock(startFailureLock_);
+    startFailure_ = std::move(failure);
     return stage;
+}
+
+std::string CDarIdadodController::StartFailure() const
+{
+    std::lock_guard lock(startFailureLock_);
+    return startFailure_;
 }
 
 int CDarIdadodController::Start(const std::string& databasePath)
@@ -76,6 +85,10 @@ int CDarIdadodController::Start(const std::string& databasePath)
     stopping_ = false;
     videoBridge_.AllowTyping();
     startSocketError_ = 0;
+    {
+        std::lock_guard lock(startFailureLock_);
+        startFailure_.clear();
+    }
 
     bool settingsTableEmpty = false;
     if (!OpenSettings(databasePath, settingsTableEmpty))
@@ -107,14 +120,21 @@ int CDarIdadodController::Start(const std::string& databasePath)
 
     finder_ = std::make_unique<CNetworkFinder>(pcUdid_, udpPort, ComputerName(), tcpPort_.load());
     if (const int error = finder_->Start(); error != 0)
-        return FailStart(kStartDiscovery, error);
+        return FailStart(kStartDiscovery, error,
+                         "cannot use the discovery port UDP " + std::to_string(udpPort) + ": " + std::strerror(error));
 
     // Both hosts exist before either runs: the LAN host's threads report to
     // the controller, which tells the hosts apart by these pointers.
     localHost_ = std::make_unique<CLocalHost>(this);
-    relayClient_ = std::make_unique<CRelayClient>(this, pcUdid_);
+    RelayClientOptions relayOptions;
+    relayOptions.onWait = [this](RelayWait reason, const std::string& where) {
+        if (auto* listener = relayStatusListener_.load())
+            listener->OnRelayWaiting(reason, where);
+    };
+    relayClient_ = std::make_unique<CRelayClient>(this, pcUdid_, std::move(relayOptions));
     if (const int error = localHost_->Start(tcpPort_.load()); error != 0)
-        return FailStart(kStartLanHost, error);
+        return FailStart(kStartLanHost, error,
+                         "cannot listen on TCP port " + std::to_string(tcpPort_.load()) + ": " + std::strerror(error));
     tcpPort_ = localHost_->Port();
 
     // A relay that cannot be reached is no start error: the client retries

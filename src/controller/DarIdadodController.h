@@ -40,6 +40,7 @@ namespace DarIdadod::Controller {
 
 class CLocalHost;
 class CRelayClient;
+enum class RelayWait;
 class CNetworkFinder;
 class RemoteMessage;
 
@@ -79,6 +80,8 @@ class IRelayStatusListener {
 public:
     virtual ~IRelayStatusListener() = default;
     virtual void OnRelayConnection(bool loggedIn) = 0;
+    // An attempt to log in did not succeed (on the relay's connection thread).
+    virtual void OnRelayWaiting(RelayWait reason, const std::string& where) = 0;
 };
 
 // Told of each code a phone sent during pairing that did not admit it
@@ -124,6 +127,9 @@ public:
     SessionState State() const { return state_.load(); }
     int StartStageCode() const { return startStage_.load(); }
     int StartSocketError() const { return startSocketError_.load(); }
+    // What the last failed Start could not do, with the path or port and the
+    // system's reason; empty after a good start.
+    std::string StartFailure() const;
     std::uint16_t TcpPort() const { return tcpPort_.load(); }
     std::uint16_t DiscoveryPort() const;
     const std::string& PcUdid() const { return pcUdid_; }
@@ -225,7 +231,7 @@ private:
         std::string code, udid, name, platform, protocolver;
     };
 
-    int FailStart(int stage, int socketError = 0);
+    int FailStart(int stage, int socketError, std::string failure);
     bool OpenSettings(const std::string& databasePath, bool& settingsTableEmpty);
     void ReplaceMissingDefaultFolders();
     bool SaveSettingsLocked();
@@ -275,6 +281,8 @@ private:
     std::atomic<int> roundTripTime_{0};
     std::atomic<int> startStage_{kStartOk};
     std::atomic<int> startSocketError_{0};
+    mutable std::mutex startFailureLock_;  // guards startFailure_
+    std::string startFailure_;
     std::atomic<std::uint16_t> tcpPort_{0};
 
     mutable std::mutex settingsLock_;  // guards settings_, computerName_ and database_ replacement

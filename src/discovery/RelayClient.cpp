@@ -65,7 +65,8 @@ CRelayClient::CRelayClient(CDarIdadodHostHandler* handler, std::string udid, Rel
     : CDarIdadodHost(handler),
       udid_(std::move(udid)),
       webApi_(options.apiBaseUrl.empty() ? Online::ServerBaseUrl(Online::Server::Api) : options.apiBaseUrl, udid_),
-      options_(std::move(options))
+      options_(std::move(options)),
+      configured_(!options_.apiBaseUrl.empty() || Online::IsServerConfigured(Online::Server::Api))
 {
     if (!options_.isConnected)
         options_.isConnected = Network::IsConnected;
@@ -157,25 +158,36 @@ void CRelayClient::ConnectionLoop()
 
 bool CRelayClient::Connect()
 {
+    const auto wait = [this](RelayWait reason, const std::string& where) {
+        if (options_.onWait)
+            options_.onWait(reason, where);
+        return false;
+    };
+    // The built-in address lies under ".invalid": there is nothing to wait for.
+    if (!configured_) {
+        Diagnose("no API server configured");
+        return wait(RelayWait::NotConfigured, webApi_.ApiBaseUrl());
+    }
     if (!options_.isConnected()) {
         Diagnose("no network connection");
-        return false;
+        return wait(RelayWait::NoNetwork, webApi_.ApiBaseUrl());
     }
     std::string address;
     std::uint16_t port = 0;
     if (!FindRelay(address, port)) {
         Diagnose("no relay server from " + webApi_.ApiBaseUrl());
-        return false;
+        return wait(RelayWait::NoRelayServer, webApi_.ApiBaseUrl());
     }
+    const std::string relay = address + ":" + std::to_string(port);
     int error = 0;
     UniqueSocket socket = ConnectTcp(address, port, kRelayConnectLimitMs, error, stopWake_);
     if (!socket.IsValid()) {
-        Diagnose("cannot connect to the relay at " + address + ":" + std::to_string(port));
-        return false;
+        Diagnose("cannot connect to the relay at " + relay);
+        return wait(RelayWait::CannotConnect, relay);
     }
     if (!LogIn(socket.Get())) {
-        Diagnose("the relay at " + address + ":" + std::to_string(port) + " refused the login");
-        return false;
+        Diagnose("the relay at " + relay + " refused the login");
+        return wait(RelayWait::LoginRefused, relay);
     }
     if (!BeginConnection(socket.Get(), address, port))
         return false;

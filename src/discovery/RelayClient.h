@@ -38,9 +38,22 @@ enum class RelayState : int {
     GuestSession = 3,    // a guest's session is live
 };
 
+// Why an attempt to log in at the relay did not succeed; the client goes on
+// trying on its schedule.
+enum class RelayWait {
+    NotConfigured,  // no API server configured (the built-in address reaches no one)
+    NoNetwork,      // no network connection other than loopback yet
+    NoRelayServer,  // the API server named no relay
+    CannotConnect,  // the relay it named did not take the connection
+    LoginRefused,   // the relay refused the login
+};
+
 struct RelayClientOptions {
     // The API server's base URL; empty means the configured one.
     std::string apiBaseUrl;
+    // Told on the connection thread after each attempt that did not log in:
+    // the reason and where (the API server's URL or the relay's address:port).
+    std::function<void(RelayWait, const std::string&)> onWait;
     // Whether the machine may reach the internet; empty means the platform's answer.
     std::function<bool()> isConnected;
     // The clock that times the keep-alive; empty means the steady clock.
@@ -144,6 +157,7 @@ private:
     const std::string udid_;
     const CRelayWebApi webApi_;
     RelayClientOptions options_;
+    bool configured_ = false;  // an API server was given or configured
 
     std::atomic<RelayState> state_{RelayState::Offline};
 

@@ -31,6 +31,12 @@ const ServerEntry& EntryOf(Server server)
                          [server](const ServerEntry& entry) { return entry.server == server; });
 }
 
+std::string ConfiguredUrl(Server server)
+{
+    return Platform::Registry::ReadString(Platform::Hive::LocalMachine, kKeyPath, EntryOf(server).valueName)
+        .value_or("");
+}
+
 }  // namespace
 
 const char* ServerValueName(Server server)
@@ -38,11 +44,15 @@ const char* ServerValueName(Server server)
     return EntryOf(server).valueName;
 }
 
+bool IsServerConfigured(Server server)
+{
+    return !ConfiguredUrl(server).empty();
+}
+
 std::string ServerBaseUrl(Server server)
 {
     const ServerEntry& entry = EntryOf(server);
-    std::string url = Platform::Registry::ReadString(Platform::Hive::LocalMachine, kKeyPath, entry.valueName)
-                          .value_or("");
+    std::string url = ConfiguredUrl(server);
     if (url.empty())
         url = entry.defaultUrl;
     while (!url.empty() && url.back() == '/')

@@ -22,6 +22,9 @@ enum class Server {
 // The registry value that holds the server's base URL ("ApiServer", ...).
 const char* ServerValueName(Server server);
 
+// Whether the machine hive names this server.
+bool IsServerConfigured(Server server);
+
 // The configured base URL without a trailing "/", or the built-in default.
 std::string ServerBaseUrl(Server server);
 

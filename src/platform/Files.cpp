@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -184,6 +185,24 @@ bool MakeFolders(const std::string& path)
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
     return IsFolder(path);
+}
+
+std::string FolderWriteProblem(const std::string& folder)
+{
+    std::string probe = JoinPath(folder, ".write-probe-XXXXXX");
+    UniqueFd file(::mkostemp(probe.data(), O_CLOEXEC));
+    if (!file.IsValid())
+        return std::strerror(errno);
+    ::unlink(probe.c_str());
+    return {};
+}
+
+std::string FileWriteProblem(const std::string& path)
+{
+    UniqueFd file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    if (!file.IsValid() && errno != ENOENT)
+        return std::strerror(errno);
+    return {};
 }
 
 bool PathExists(const std::string& path)

@@ -35,6 +35,15 @@ bool CopyFileIfAbsent(const std::string& from, const std::string& to);
 // true when it exists as a folder afterwards.
 bool MakeFolders(const std::string& path);
 
+// Why no file can be made in `folder` (the system's reason, for example
+// "Read-only file system"), or empty when one can. Tries it with a file that
+// is removed again.
+std::string FolderWriteProblem(const std::string& folder);
+
+// Why the existing file at `path` cannot be opened for writing, or empty
+// when it can or does not exist.
+std::string FileWriteProblem(const std::string& path);
+
 // True when the path names something (a symbolic link counts as what it names).
 bool PathExists(const std::string& path);
 bool IsFolder(const std::string& path);

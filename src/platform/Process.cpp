@@ -111,7 +111,7 @@ std::string ProgramToken(std::string_view text, std::size_t& end)
     return std::string(text.substr(i, stop - i));
 }
 
-std::optional<StartedProcess> Spawn(const std::vector<std::string>& argv)
+std::optional<StartedProcess> Spawn(const std::vector<std::string>& argv, const std::string& outputFile = {})
 {
     if (argv.empty() || argv.front().empty())
         return std::nullopt;
@@ -121,16 +121,29 @@ std::optional<StartedProcess> Spawn(const std::vector<std::string>& argv)
     for (const std::string& argument : argv)
         args.push_back(const_cast<char*>(argument.c_str()));
     args.push_back(nullptr);
-    const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    int output = -1;  // -1: ours
+    if (!outputFile.empty()) {
+        output = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0600);
+        if (output < 0 && devNull >= 0)
+            output = ::fcntl(devNull, F_DUPFD_CLOEXEC, 0);
+    }
+    const auto closeOutput = [&output] {
+        if (output >= 0)
+            ::close(output);
+        output = -1;
+    };
     int pidPipe[2];
     int errorPipe[2];
     if (devNull < 0 || ::pipe2(pidPipe, O_CLOEXEC) != 0) {
         if (devNull >= 0)
             ::close(devNull);
+        closeOutput();
         return std::nullopt;
     }
     if (::pipe2(errorPipe, O_CLOEXEC) != 0) {
         ::close(devNull);
+        closeOutput();
         ::close(pidPipe[0]);
         ::close(pidPipe[1]);
         return std::nullopt;
@@ -146,6 +159,10 @@ std::optional<StartedProcess> Spawn(const std::vector<std::string>& argv)
             sigemptyset(&none);
             ::sigprocmask(SIG_SETMASK, &none, nullptr);
             ::dup2(devNull, STDIN_FILENO);
+            if (output >= 0) {
+                ::dup2(output, STDOUT_FILENO);
+                ::dup2(output, STDERR_FILENO);
+            }
             ::syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC);
             ::execve(args[0], args.data(), environ);
             const int error = errno;
@@ -156,6 +173,7 @@ std::optional<StartedProcess> Spawn(const std::vector<std::string>& argv)
         ::_exit(program > 0 ? 0 : 1);
     }
     ::close(devNull);
+    closeOutput();
     ::close(pidPipe[1]);
     ::close(errorPipe[1]);
     pid_t program = -1;
@@ -233,9 +251,9 @@ std::vector<std::string> ResolveCommandLine(std::string_view commandLine)
     return arguments;
 }
 
-std::optional<StartedProcess> StartCommandLine(std::string_view commandLine)
+std::optional<StartedProcess> StartCommandLine(std::string_view commandLine, const std::string& outputFile)
 {
-    return Spawn(ResolveCommandLine(commandLine));
+    return Spawn(ResolveCommandLine(commandLine), outputFile);
 }
 
 bool ShellOpen(const std::string& target)

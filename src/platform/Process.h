@@ -46,10 +46,12 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 // the shortest run of leading words that names an executable file.
 std::vector<std::string> ResolveCommandLine(std::string_view commandLine);
 
-// Starts the command line (standard input from /dev/null, standard output
-// and error shared with us, our environment and current folder). Nothing
-// when the program cannot be started.
-std::optional<StartedProcess> StartCommandLine(std::string_view commandLine);
+// Starts the command line (standard input from /dev/null, our environment
+// and current folder). Standard output and error are appended to
+// `outputFile` when one is named (created with mode 0600; /dev/null when it
+// cannot be opened), else shared with us. Nothing when the program cannot be
+// started.
+std::optional<StartedProcess> StartCommandLine(std::string_view commandLine, const std::string& outputFile = {});
 
 // Opens the file or address with the desktop's preferred application
 // (ShellExecute "open"); false when the opener cannot be started.

@@ -1,6 +1,8 @@
 #include "shell/HeadlessCompanion.h"
 
 #include "discovery/RelayClient.h"
+#include "platform/ExitStatus.h"
+#include "platform/Files.h"
 #include "platform/Input.h"
 #include "shell/ConsoleAuthCodePresenter.h"
 #include "shell/ConsoleCommands.h"
@@ -62,14 +64,14 @@ int CHeadlessCompanion::Run()
     CSignalQuit quitOnSignal;
 
     if (const int stage = controller_->Start(GetDatabasePath()); stage != 0) {
-        PrintConsoleLine("DarIdadod2 could not start: stage " + std::to_string(stage) + ", error "
-                         + std::to_string(controller_->StartSocketError()));
-        return 1;
+        PrintConsoleLine("DarIdadod2 could not start: " + controller_->StartFailure());
+        return Platform::ExitCode(Platform::ExitStatus::Failed);
     }
     PrintConsoleLine("DarIdadod2 ready: TCP port " + std::to_string(controller_->TcpPort()) + ", discovery port "
                      + std::to_string(controller_->DiscoveryPort()));
     if (const std::string limitation = Platform::Input::DesktopLimitation(); !limitation.empty())
         PrintConsoleLine(limitation);
+    ReportUnsavedSettings();
 
     const int result = QCoreApplication::exec();
     // In order: the discovery responder says "close", sessions end, every
@@ -108,6 +110,17 @@ void CHeadlessCompanion::OnCommand(const std::string& command)
     }
 }
 
+// Said once: the companion runs on, with settings that last until it ends.
+void CHeadlessCompanion::ReportUnsavedSettings()
+{
+    const std::string folder = GetDataFolderPath();
+    const std::string database = GetDatabasePath();
+    if (const std::string problem = Platform::FolderWriteProblem(folder); !problem.empty())
+        PrintConsoleLine("Settings will not be saved: " + folder + ": " + problem);
+    else if (const std::string fileProblem = Platform::FileWriteProblem(database); !fileProblem.empty())
+        PrintConsoleLine("Settings will not be saved: " + database + ": " + fileProblem);
+}
+
 // A key lets a phone outside the local network find this PC at the relay.
 void CHeadlessCompanion::RequestPairingKey()
 {
@@ -138,12 +151,42 @@ void CHeadlessCompanion::WithdrawPairingKey()
 void CHeadlessCompanion::OnRelayConnection(bool loggedIn)
 {
     if (!loggedIn) {
-        PrintConsoleLine("Relay: offline");
+        PrintRelayLine("Relay: offline");
         return;
     }
     CRelayClient* relay = controller_->RelayClient();
-    PrintConsoleLine("Relay: logged in at " + (relay ? relay->RelayAddress() + ":" + std::to_string(relay->RelayPort())
-                                                     : std::string("the relay")));
+    PrintRelayLine("Relay: logged in at " + (relay ? relay->RelayAddress() + ":" + std::to_string(relay->RelayPort())
+                                                   : std::string("the relay")));
+}
+
+void CHeadlessCompanion::OnRelayWaiting(RelayWait reason, const std::string& where)
+{
+    switch (reason) {
+    case RelayWait::NotConfigured:
+        PrintRelayLine("Relay: not configured (no ApiServer)");
+        break;
+    case RelayWait::NoNetwork:
+        PrintRelayLine("Relay: waiting for a network connection");
+        break;
+    case RelayWait::NoRelayServer:
+        PrintRelayLine("Relay: no relay server from " + where + " (trying again)");
+        break;
+    case RelayWait::CannotConnect:
+        PrintRelayLine("Relay: cannot connect to " + where + " (trying again)");
+        break;
+    case RelayWait::LoginRefused:
+        PrintRelayLine("Relay: " + where + " refused the login (trying again)");
+        break;
+    }
+}
+
+void CHeadlessCompanion::PrintRelayLine(const std::string& line)
+{
+    std::lock_guard lock(relayLineLock_);
+    if (line == lastRelayLine_)
+        return;
+    lastRelayLine_ = line;
+    PrintConsoleLine(line);
 }
 
 void CHeadlessCompanion::OnCodeRefused(const std::string& phoneName, bool paused)

@@ -7,6 +7,7 @@
 #include "controller/DarIdadodController.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace DarIdadod::Shell {
@@ -29,9 +30,11 @@ public:
     void OnControllerNotification(int message) override;
     void OnRelayConnection(bool loggedIn) override;
     void OnCodeRefused(const std::string& phoneName, bool paused) override;
+    void OnRelayWaiting(Controller::RelayWait reason, const std::string& where) override;
 
 private:
     void OnCommand(const std::string& command);
+    void ReportUnsavedSettings();
     void RequestPairingKey();
     void WithdrawPairingKey();
 
@@ -39,7 +42,13 @@ private:
     std::unique_ptr<CConsoleAuthCodePresenter> authCodePresenter_;
     std::unique_ptr<CConsolePowerPresenter> powerPresenter_;
     std::unique_ptr<CConsoleCommands> commands_;
+    // Prints a relay line unless it repeats the last one: the client retries
+    // every few seconds for the same reason.
+    void PrintRelayLine(const std::string& line);
+
     std::string pairingKey_;  // the key handed out last, until withdrawn (main thread)
+    std::mutex relayLineLock_;  // guards lastRelayLine_ (the relay's threads report)
+    std::string lastRelayLine_;
 };
 
 }  // namespace DarIdadod::Shell

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 
@@ -114,6 +115,10 @@ int SettingsDatabase::OpenAtStart(const std::string& path, SettingsRecord& setti
     settings = SettingsRecord();
     bool noRow = false;
     if (!ReadSettings(settings, noRow) && !noRow) {
+        {
+            std::lock_guard guard(connectionLock_);
+            openError_ = SystemReasonLocked();
+        }
         Close();
         return kStartStageReadSettings;
     }
@@ -143,7 +148,7 @@ int SettingsDatabase::OpenDatabase(const std::string& path)
         result = CheckShapeLocked();
     if (result != SQLITE_OK) {
         if (openError_.empty())
-            openError_ = connection_ ? sqlite3_errmsg(connection_.get()) : sqlite3_errstr(result);
+            openError_ = connection_ ? SystemReasonLocked() : sqlite3_errstr(result);
         connection_.reset();
     }
     return result;
@@ -207,6 +212,15 @@ bool SettingsDatabase::IsOpen() const
 {
     std::lock_guard guard(connectionLock_);
     return connection_ != nullptr;
+}
+
+// The system's reason when a system call failed (a folder that is a file, a
+// missing permission), else the database's own message.
+std::string SettingsDatabase::SystemReasonLocked() const
+{
+    if (const int error = sqlite3_system_errno(connection_.get()); error != 0)
+        return std::strerror(error);
+    return sqlite3_errmsg(connection_.get());
 }
 
 std::string SettingsDatabase::OpenError() const

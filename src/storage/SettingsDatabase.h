@@ -51,7 +51,8 @@ public:
     void Close();
     bool IsOpen() const;
 
-    // Why the last OpenDatabase failed, for diagnostics.
+    // Why the last OpenDatabase (or the settings read of OpenAtStart) failed:
+    // the system's reason where there is one, for the user.
     std::string OpenError() const;
 
     // The four tables, each created when missing; failures are ignored.
@@ -92,6 +93,7 @@ private:
     };
 
     int CheckShapeLocked();
+    std::string SystemReasonLocked() const;
     bool QueryIntegerLocked(std::string_view sql, const std::vector<std::string>& texts, int& value, bool& noRow);
     // The step's result; nothing when the statement could not be prepared.
     std::optional<int> StepSettingsLocked(const SettingsRecord& settings, bool update);

@@ -57,6 +57,43 @@ protected:
     std::string apiUrl, httpPortText, relayPortText;
 };
 
+// Without a relay login the console says why, once and not at every retry.
+class RelayStatusTest : public CompanionFixture {
+protected:
+    // The relay line among those read so far or arriving next.
+    std::optional<std::string> RelayLine()
+    {
+        for (const std::string& line : companion.Transcript())
+            if (line.starts_with("Relay: "))
+                return line;
+        return companion.WaitForLineStartingWith("Relay: ", kLineLimit);
+    }
+};
+
+TEST_F(RelayStatusTest, AnUnconfiguredCompanionSaysSo)
+{
+    StartCompanion();
+    EXPECT_EQ(RelayLine(), "Relay: not configured (no ApiServer)");
+    // The client retries at once a few times, then every few seconds; the
+    // console does not repeat itself.
+    ASSERT_TRUE(companion.WriteLine("pairing-key cancel"));
+    EXPECT_TRUE(companion.WaitForLineStartingWith("No pairing key to withdraw", kLineLimit));
+    StopCompanion();
+    int relayLines = 0;
+    for (const std::string& line : companion.Transcript())
+        relayLines += line.starts_with("Relay: ") ? 1 : 0;
+    EXPECT_EQ(relayLines, 1);
+}
+
+// This namespace has loopback only: the companion waits for a real network.
+TEST_F(RelayStatusTest, AConfiguredCompanionWithoutANetworkWaitsForOne)
+{
+    WriteTextFile(home.File("etc-xdg/QUARVEX/registry.ini"),
+                  "[SOFTWARE\\QUARVEX\\DarIdadod2]\nApiServer=http://127.0.0.1:9\n");
+    StartCompanion();
+    EXPECT_EQ(RelayLine(), "Relay: waiting for a network connection");
+}
+
 TEST_F(RelayTest, PhonePairsThroughTheRelayAndThePcLogsInAgainAfterTheRelayRestarts)
 {
     StartServers("0", "0");

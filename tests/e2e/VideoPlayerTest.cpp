@@ -165,8 +165,12 @@ TEST_F(VideoPlayerTest, AFileBrowsedUnderANameThatIsNotUtf8IsPlayed)
     open.SetParamList("ppathlist", {ppath});
     ASSERT_TRUE(Send(open));
     ASSERT_EQ(Param(ReadUntil("run"), "state"), "on");
-    EXPECT_EQ(companion.WaitForLineStartingWith("item ", kLineLimit), "item " + ppath)
-        << "the player did not find the file";
+    // The player writes to its log, not into the companion's console.
+    const std::string playerLog = home.File("run/daridadod2/players.log");
+    EXPECT_TRUE(WaitUntil([&] { return ReadTextFile(playerLog).find("\nitem " + ppath + "\n") != std::string::npos; }))
+        << "the player did not find the file:\n" << ReadTextFile(playerLog);
+    for (const std::string& line : companion.Transcript())
+        EXPECT_FALSE(line.starts_with("daridadod2-player ready") || line.starts_with("item ")) << line;
 
     // The phone sees the file under the listing's name in the player's
     // playlist and state, so it can name it again.

@@ -17,6 +17,36 @@ using Test::WriteTextFile;
 
 namespace fs = std::filesystem;
 
+TEST(FilesTest, WriteProblemsGiveTheSystemsReason)
+{
+    TempHome home;
+    WriteTextFile(home.File("plain"), "x");
+    fs::create_directories(home.File("folder"));
+    const struct {
+        const char* label;
+        std::string folder;
+        std::string problem;
+    } folders[] = {
+        {"a writable folder", home.File("folder"), ""},
+        {"a file where the folder should be", home.File("plain/sub"), "Not a directory"},
+        {"a missing folder", home.File("missing"), "No such file or directory"},
+    };
+    for (const auto& c : folders)
+        EXPECT_EQ(FolderWriteProblem(c.folder), c.problem) << c.label;
+    EXPECT_TRUE(fs::is_empty(home.File("folder"))) << "the probe is removed again";
+
+    EXPECT_EQ(FileWriteProblem(home.File("plain")), "");
+    EXPECT_EQ(FileWriteProblem(home.File("missing.sqlite")), "") << "a file yet to be made is no problem";
+    EXPECT_EQ(FileWriteProblem(home.File("folder")), "Is a directory");
+
+    // Root writes anywhere, so only another user sees a read-only folder.
+    if (::geteuid() != 0) {
+        ::chmod(home.File("folder").c_str(), 0500);
+        EXPECT_EQ(FolderWriteProblem(home.File("folder")), "Permission denied");
+        ::chmod(home.File("folder").c_str(), 0700);
+    }
+}
+
 TEST(FilesTest, AtomicWritesKeepModeAndFollowLinks)
 {
     TempHome home;

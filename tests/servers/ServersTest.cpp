@@ -9,6 +9,7 @@
 #include "session/FakeHostHandler.h"
 #include "session/RemoteMessage.h"
 #include "support/ChildProcess.h"
+#include "support/ProgramRun.h"
 #include "support/TempHome.h"
 #include "support/TestPhone.h"
 #include "support/Waiting.h"
@@ -299,6 +300,26 @@ TEST(ServersProgramTest, HttpsWithAThrowawayCertificateTrustedThroughTheEnvironm
 
     ASSERT_TRUE(servers.Signal(SIGTERM));
     EXPECT_TRUE(servers.WaitExit(10s));
+}
+
+TEST(ServersProgramTest, AnHttpPortInUseEndsTheSecondProcessInsteadOfSharingThePort)
+{
+    TempHome home;
+    ChildProcess first;
+    ASSERT_TRUE(first.Start({BinaryPath("daridadod2-servers"), "--http-port", "0", "--relay-port", "0"}));
+    const auto http = first.WaitForLineStartingWith("HTTP on ", 10s);
+    ASSERT_TRUE(http);
+    const std::string address = http->substr(8);
+    const std::string port = address.substr(address.rfind(':') + 1);
+
+    const ProgramRun second =
+        RunProgram(home, BinaryPath("daridadod2-servers") + " --http-port " + port + " --relay-port 0");
+    EXPECT_EQ(second.status, 1) << second.out << second.err;
+    EXPECT_EQ(second.err, "HTTP: cannot listen on " + address + ": Address already in use\n");
+    EXPECT_EQ(second.out.find("HTTP on"), std::string::npos) << second.out;
+
+    ASSERT_TRUE(first.Signal(SIGTERM));
+    EXPECT_TRUE(first.WaitExit(10s));
 }
 
 }  // namespace

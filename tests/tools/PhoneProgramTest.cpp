@@ -2,42 +2,20 @@
 // and exit codes.
 
 #include "FakePc.h"
+#include "support/ProgramRun.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <sys/wait.h>
 
 namespace DarIdadod::Test {
 namespace {
-
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
 
 // Runs the simulator through the shell with `arguments` (already quoted);
 // `input` becomes its standard input.
 ProgramRun RunPhone(const TempHome& home, const std::string& arguments, const std::string& input = "")
 {
-    WriteTextFile(home.File("input"), input);
-    const std::string command = std::string(DARIDADOD2_PHONE_PROGRAM) + " " + arguments + " <" + home.File("input")
-        + " 2>" + home.File("err");
-    ProgramRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) {
-        ADD_FAILURE() << "cannot start " << command;
-        return run;
-    }
-    char buffer[4096];
-    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.out.append(buffer, read);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = ReadTextFile(home.File("err"));
-    return run;
+    return RunProgram(home, std::string(DARIDADOD2_PHONE_PROGRAM) + " " + arguments, input);
 }
 
 TEST(PhoneProgramTest, LoginWithACodeFromStandardInputPrintsEveryMessage)

@@ -91,7 +91,8 @@ int main(int argc, char** argv)
                  "daridadod2-phone");
     app.option_defaults()->always_capture_default();
     app.require_subcommand(1);
-    app.set_version_flag("--version", DARIDADOD2_VERSION);
+    app.set_version_flag("--version", "daridadod2-phone " DARIDADOD2_VERSION);
+    app.failure_message(CLI::FailureMessage::help);
 
     DiscoverOptions discover;
     CLI::App* discoverCommand = app.add_subcommand("discover", "Ask the PCs on the LAN to answer and print each one");

@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace DarIdadod::StandIn {
 
 namespace {
 
 namespace fs = std::filesystem;
+using Platform::Hive;
 
 std::string DefaultFolder(const PlayerKindInfo& kind)
 {
@@ -21,40 +23,98 @@ std::string DefaultFolder(const PlayerKindInfo& kind)
     return base + "/daridadod2-player/" + std::string(kind.name);
 }
 
+// What an installation made so far, undone unless it is kept.
+class InstallUndo {
+public:
+    ~InstallUndo()
+    {
+        if (kept_)
+            return;
+        std::error_code ignored;
+        for (const auto& [key, value] : values_)
+            Platform::Registry::DeleteValue(Hive::LocalMachine, key, value);
+        for (auto file = files_.rbegin(); file != files_.rend(); ++file)
+            fs::remove(*file, ignored);
+        for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder)
+            fs::remove(*folder, ignored);  // only when still empty
+    }
+
+    // Creates the folder and its missing parents, remembering each one made.
+    bool MakeFolders(const fs::path& folder, std::error_code& failure)
+    {
+        std::vector<fs::path> missing;
+        for (fs::path at = folder; !at.empty() && !fs::exists(at, failure); at = at.parent_path()) {
+            missing.push_back(at);
+            if (at == at.parent_path())
+                break;
+        }
+        fs::create_directories(folder, failure);
+        if (failure)
+            return false;
+        folders_.insert(folders_.end(), missing.rbegin(), missing.rend());
+        return true;
+    }
+
+    void MadeFile(const fs::path& file) { files_.push_back(file); }
+    void WroteValue(const std::string& key, const std::string& value) { values_.emplace_back(key, value); }
+    void Keep() { kept_ = true; }
+
+private:
+    std::vector<fs::path> folders_;
+    std::vector<fs::path> files_;
+    std::vector<std::pair<std::string, std::string>> values_;
+    bool kept_ = false;
+};
+
 }  // namespace
 
-std::string InstallPlayer(const InstallRequest& request, std::string& error)
+std::optional<Installation> InstallPlayer(const InstallRequest& request, std::string& error)
 {
     const PlayerKindInfo& kind = *request.kind;
     const std::string folder = request.folder.empty() ? DefaultFolder(kind) : request.folder;
-    const std::string program = folder + "/" + std::string(kind.programName);
+    Installation done;
+    done.program = folder + "/" + std::string(kind.programName);
+    done.fileVersion = request.fileVersion.value_or(std::string(kind.defaultFileVersion));
+    done.registryFile = Platform::Registry::HiveFilePath(Hive::LocalMachine);
+    done.registryKey = AppController::PlayerRegistryKey(kind.kind);
+    if (done.registryKey.ends_with('\\'))
+        done.registryKey.pop_back();  // the same key, as a user reads it
+
     std::error_code failure;
     const fs::path self = fs::read_symlink("/proc/self/exe", failure);
     if (failure) {
         error = "cannot tell where this program is: " + failure.message();
-        return {};
+        return std::nullopt;
     }
-    fs::create_directories(folder, failure);
-    fs::remove(program, failure);
-    fs::create_symlink(self, program, failure);
+    InstallUndo undo;
+    if (!undo.MakeFolders(folder, failure)) {
+        error = "cannot create " + folder + ": " + failure.message();
+        return std::nullopt;
+    }
+    fs::remove(done.program, failure);
+    fs::create_symlink(self, done.program, failure);
     if (failure) {
-        error = "cannot create " + program + ": " + failure.message();
-        return {};
+        error = "cannot create " + done.program + ": " + failure.message();
+        return std::nullopt;
     }
-    const std::string versionFile = program + ".fileversion";
+    undo.MadeFile(done.program);
+    const std::string versionFile = done.program + ".fileversion";
     fs::remove(versionFile, failure);
-    if (request.fileVersion && !(std::ofstream(versionFile) << *request.fileVersion << '\n')) {
+    undo.MadeFile(versionFile);
+    if (!(std::ofstream(versionFile) << done.fileVersion << '\n')) {
         error = "cannot write " + versionFile;
-        return {};
+        return std::nullopt;
     }
-    using Platform::Hive;
-    const std::string key = AppController::PlayerRegistryKey(kind.kind);
-    if (!Platform::Registry::WriteString(Hive::LocalMachine, key, "ProgramPath", program)
-        || !Platform::Registry::WriteString(Hive::LocalMachine, key, "ProgramFolder", folder)) {
-        error = "cannot write the machine registry hive";
-        return {};
+    for (const auto& [value, text] : {std::pair<const char*, std::string>{"ProgramPath", done.program},
+                                      std::pair<const char*, std::string>{"ProgramFolder", folder}}) {
+        undo.WroteValue(done.registryKey, value);
+        if (!Platform::Registry::WriteString(Hive::LocalMachine, done.registryKey, value, text)) {
+            error = "cannot write the machine-wide registry hive " + done.registryFile;
+            return std::nullopt;
+        }
     }
-    return program;
+    undo.Keep();
+    return done;
 }
 
 }  // namespace DarIdadod::StandIn

@@ -1,9 +1,11 @@
 #pragma once
 
 // Installing the stand-in player for the current home: a program of the
-// kind's name in a folder (a link to this executable), an optional file
-// version beside it, and the kind's installation key in the machine hive
-// with "ProgramPath" and "ProgramFolder".
+// kind's name in a folder (a link to this executable), its file version
+// beside it, and the kind's installation key in the machine-wide hive
+// (HKEY_LOCAL_MACHINE: <first of $XDG_CONFIG_DIRS>/QUARVEX/registry.ini)
+// with "ProgramPath" and "ProgramFolder". An installation that fails half-way
+// removes what it made.
 
 #include "PlayerKindInfo.h"
 
@@ -15,10 +17,17 @@ namespace DarIdadod::StandIn {
 struct InstallRequest {
     const PlayerKindInfo* kind = nullptr;
     std::string folder;                      // empty: <XDG data home>/daridadod2-player/<kind>
-    std::optional<std::string> fileVersion;  // e.g. "2, 3, 5, 5258"; none: the executable's own
+    std::optional<std::string> fileVersion;  // e.g. "2, 3, 5, 5258"; none: the kind's default
 };
 
-// The installed program's path; empty on failure, with `error` saying why.
-std::string InstallPlayer(const InstallRequest& request, std::string& error);
+struct Installation {
+    std::string program;       // the installed program's path
+    std::string fileVersion;   // what it reports
+    std::string registryFile;  // the machine hive's file
+    std::string registryKey;   // the kind's installation key in it
+};
+
+// What was installed; nothing on failure, with `error` saying why.
+std::optional<Installation> InstallPlayer(const InstallRequest& request, std::string& error);
 
 }  // namespace DarIdadod::StandIn

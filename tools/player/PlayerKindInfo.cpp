@@ -9,10 +9,10 @@ namespace {
 using namespace AppController;
 
 constexpr PlayerKindInfo kKinds[] = {
-    {"video64", KIVPLAYERPLUS, "kivplayerplus", true},
-    {"video32", KIVPLAYERPLUS_X86, "kivplayerplus32", true},
-    {"video1", KIVPLAYER, "kivplayer", true},
-    {"audio", KIVAUDIO, "kivaudio", false},
+    {"video64", KIVPLAYERPLUS, "kivplayerplus", true, "2, 3, 5, 5258"},
+    {"video32", KIVPLAYERPLUS_X86, "kivplayerplus32", true, "2, 3, 5, 5258"},
+    {"video1", KIVPLAYER, "kivplayer", true, "2, 3, 3, 0"},
+    {"audio", KIVAUDIO, "kivaudio", false, "2, 2, 0, 0"},
 };
 
 }  // namespace

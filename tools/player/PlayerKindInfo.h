@@ -13,6 +13,10 @@ struct PlayerKindInfo {
     int kind;                      // 4, 5, 1, 2
     std::string_view programName;  // the installed program's file name
     bool video;
+    // What an installed stand-in reports unless told otherwise: enough for
+    // the version the phone requires of the kind's family, and for the
+    // richer version-2 messages.
+    std::string_view defaultFileVersion;
 };
 
 // By command-line name ("video" is "video64"); null when unknown.

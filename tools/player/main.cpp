@@ -4,6 +4,7 @@
 //   daridadod2-player [--kind video64|video32|video1|audio] [/fullscreen]
 //                     [/daridadod2...] [/opentab "name"] [playlist.asx|.pls]
 //   daridadod2-player install --kind KIND [--folder DIR] [--file-version "2, 3, 5, 5258"]
+//     (writes the kind's installation key into the machine-wide hive)
 //
 // Started under an installed program name the kind follows from the name.
 
@@ -12,6 +13,7 @@
 #include "PlayerKindInfo.h"
 #include "StandInPlayer.h"
 
+#include "platform/ExitStatus.h"
 #include "platform/MainThread.h"
 
 #include <CLI/CLI.hpp>
@@ -26,6 +28,8 @@
 namespace {
 
 using namespace DarIdadod::StandIn;
+using DarIdadod::Platform::ExitCode;
+using DarIdadod::Platform::ExitStatus;
 
 int signalPipe[2] = {-1, -1};
 
@@ -41,16 +45,18 @@ int Install(const std::string& kindName, const std::string& folder, const std::o
     if (!request.kind) {
         std::fprintf(stderr, "daridadod2-player: unknown kind \"%s\" (one of %s)\n", kindName.c_str(),
                      KindNames().c_str());
-        return 2;
+        return ExitCode(ExitStatus::Usage);
     }
     std::string error;
-    const std::string program = InstallPlayer(request, error);
-    if (program.empty()) {
+    const std::optional<Installation> done = InstallPlayer(request, error);
+    if (!done) {
         std::fprintf(stderr, "daridadod2-player: %s\n", error.c_str());
-        return 1;
+        return ExitCode(ExitStatus::Failed);
     }
-    Say("installed " + std::string(request.kind->name) + " as " + program);
-    return 0;
+    Say("installed " + std::string(request.kind->name) + " as " + done->program + " (file version " + done->fileVersion
+        + ")");
+    Say("registry: " + done->registryFile + " [" + done->registryKey + "] ProgramPath, ProgramFolder");
+    return ExitCode(ExitStatus::Ok);
 }
 
 int Play(int argc, char** argv, const PlayerKindInfo& kind, const std::vector<std::string>& arguments)
@@ -59,7 +65,7 @@ int Play(int argc, char** argv, const PlayerKindInfo& kind, const std::vector<st
     DarIdadod::Platform::MainThread::Attach();
     // SIGINT and SIGTERM end the player in order, so its window disappears with it.
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
-        return 1;
+        return ExitCode(ExitStatus::Failed);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
@@ -68,7 +74,7 @@ int Play(int argc, char** argv, const PlayerKindInfo& kind, const std::vector<st
     StandInPlayer player(kind, ParseLaunchArguments(arguments));
     if (!player.Start()) {
         std::fprintf(stderr, "daridadod2-player: cannot register the player window\n");
-        return 1;
+        return ExitCode(ExitStatus::Failed);
     }
     return application.exec();
 }
@@ -77,23 +83,32 @@ int Play(int argc, char** argv, const PlayerKindInfo& kind, const std::vector<st
 
 int main(int argc, char** argv)
 {
-    CLI::App app{"A stand-in video or audio player for the DarIdadod2 companion"};
+    CLI::App app{"A stand-in video or audio player for the DarIdadod2 companion", "daridadod2-player"};
+    app.set_version_flag("--version", "daridadod2-player " DARIDADOD2_VERSION);
+    app.failure_message(CLI::FailureMessage::help);
     std::string kindName;
     app.add_option("--kind", kindName, "the player to stand in for: " + KindNames());
-    app.allow_extras();
+    // The players' own launch arguments begin with "/" (or are a playlist
+    // file), so any other option is a mistake.
+    std::vector<std::string> launchArguments;
+    app.add_option("arguments", launchArguments,
+                   "what the companion passes: /fullscreen, /daridadod2..., /opentab \"name\", a playlist file");
 
-    CLI::App* install = app.add_subcommand("install", "install the stand-in player for this home");
+    CLI::App* install = app.add_subcommand(
+        "install", "install the stand-in player: a link under the kind's program name, and the kind's installation key "
+                   "in the machine-wide registry hive (<first of $XDG_CONFIG_DIRS, default /etc/xdg>/QUARVEX/registry.ini)");
     std::string installKind;
     std::string folder;
     std::optional<std::string> version;
     install->add_option("--kind", installKind, "the player to install: " + KindNames())->required();
     install->add_option("--folder", folder, "where the program goes");
-    install->add_option("--file-version", version, "the file version to report, e.g. \"2, 3, 5, 5258\"");
+    install->add_option("--file-version", version,
+                        "the file version to report (default: 2, 3, 5, 5258 for video64 and video32, 2, 3, 3, 0 for video1, 2, 2, 0, 0 for audio)");
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        return app.exit(error);
+        return app.exit(error) == 0 ? ExitCode(ExitStatus::Ok) : ExitCode(ExitStatus::Usage);
     }
     if (install->parsed())
         return Install(installKind, folder, version);
@@ -104,7 +119,7 @@ int main(int argc, char** argv)
     if (!kind) {
         std::fprintf(stderr, "daridadod2-player: unknown kind \"%s\" (one of %s)\n", kindName.c_str(),
                      KindNames().c_str());
-        return 2;
+        return ExitCode(ExitStatus::Usage);
     }
-    return Play(argc, argv, *kind, app.remaining());
+    return Play(argc, argv, *kind, launchArguments);
 }

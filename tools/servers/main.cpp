@@ -6,23 +6,30 @@
 #include "RelayServer.h"
 #include "WebServices.h"
 
+#include "platform/ExitStatus.h"
+
 #include <CLI/CLI.hpp>
 #include <httplib.h>
 #include <openssl/rand.h>
 
 #include <csignal>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
 using namespace DarIdadod::Servers;
+using DarIdadod::Platform::ExitCode;
+using DarIdadod::Platform::ExitStatus;
 
 int stopPipe[2] = {-1, -1};
 
@@ -83,7 +90,9 @@ void Announce(const std::string& line)
 
 int main(int argc, char** argv)
 {
-    CLI::App app{"The maker's servers of DarIdadod2: API, version service, log server and relay."};
+    CLI::App app{"The maker's servers of DarIdadod2: API, version service, log server and relay.", "daridadod2-servers"};
+    app.set_version_flag("--version", "daridadod2-servers " DARIDADOD2_VERSION);
+    app.failure_message(CLI::FailureMessage::help);
     std::string bind = "127.0.0.1";
     int httpPort = -1;
     int httpsPort = -1;
@@ -115,27 +124,31 @@ int main(int argc, char** argv)
     app.add_option("--min-ver", web.minVersion, "Version service: oldest supported version")->capture_default_str();
     app.add_option("--app-link", web.appLink, "Version service: where the update is");
     app.add_option("--log-file", web.logFile, "Append usage reports here instead of standard output");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error) == 0 ? ExitCode(ExitStatus::Ok) : ExitCode(ExitStatus::Usage);
+    }
 
     if (httpsPort >= 0 && (certificate.empty() || key.empty())) {
         std::cerr << "--https-port needs --cert and --key\n";
-        return 2;
+        return ExitCode(ExitStatus::Usage);
     }
     std::string secret;
     if (!secretFile.empty() && !ReadSecret(secretFile, secret)) {
         std::cerr << "cannot read a secret from " << secretFile << "\n";
-        return 2;
+        return ExitCode(ExitStatus::Usage);
     }
     if (secret.empty()) {
         if (noRelay || relayOnly || !relays.empty()) {
             std::cerr << "API and relay servers in different processes need --secret-file\n";
-            return 2;
+            return ExitCode(ExitStatus::Usage);
         }
         secret = RandomSecret();
     }
     RaiseDescriptorLimit();
     if (::pipe2(stopPipe, O_CLOEXEC) != 0)
-        return 1;
+        return ExitCode(ExitStatus::Failed);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGPIPE, SIG_IGN);
@@ -145,7 +158,7 @@ int main(int argc, char** argv)
         relay = std::make_unique<RelayServer>(RelayServerOptions{bind, static_cast<std::uint16_t>(relayPort), secret});
         if (!relay->Listen()) {
             std::perror("relay server");
-            return 1;
+            return ExitCode(ExitStatus::Failed);
         }
         Announce("Relay on " + bind + ":" + std::to_string(relay->Port()));
     }
@@ -154,7 +167,7 @@ int main(int argc, char** argv)
         RelayEndpoint endpoint;
         if (!ParseEndpoint(text, endpoint)) {
             std::cerr << "not ADDRESS:PORT: " << text << "\n";
-            return 2;
+            return ExitCode(ExitStatus::Usage);
         }
         web.relays.push_back(endpoint);
     }
@@ -174,9 +187,19 @@ int main(int argc, char** argv)
                 return false;
             }
             services->Register(*server);
+            // The library's default shares the port (SO_REUSEPORT) with any
+            // process of the same user that listens there already; a second
+            // server must fail instead of taking half of the requests.
+            server->set_socket_options([](socket_t socket) {
+                const int on = 1;
+                ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+            });
+            errno = 0;
             const int bound = port == 0 ? server->bind_to_any_port(bind) : (server->bind_to_port(bind, port) ? port : -1);
             if (bound < 0) {
-                std::cerr << scheme << ": cannot listen on " << bind << ":" << port << "\n";
+                const int error = errno;
+                std::cerr << scheme << ": cannot listen on " << bind << ":" << port
+                          << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
                 return false;
             }
             Announce(std::string(scheme) + " on " + bind + ":" + std::to_string(bound));
@@ -195,7 +218,7 @@ int main(int argc, char** argv)
                 server->stop();
             for (auto& thread : serving)
                 thread.join();
-            return 1;
+            return ExitCode(ExitStatus::Failed);
         }
     }
 
@@ -213,5 +236,5 @@ int main(int argc, char** argv)
         server->stop();
     for (auto& thread : serving)
         thread.join();
-    return 0;
+    return ExitCode(ExitStatus::Ok);
 }
