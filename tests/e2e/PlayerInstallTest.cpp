@@ -1,15 +1,18 @@
-// `daridadod2-player install` as a user meets it: it says which registry file
-// and key it wrote, the version it reports is one the companion accepts for
-// the kind, and a failure half-way leaves nothing behind.
+// The stand-in player as a user meets it. `install` says which registry
+// file and key it wrote, the version it reports is one the companion accepts
+// for the kind, and a failure half-way leaves nothing behind. A second
+// launch hands its playlist and tab to the running player.
 
 #include "bridges/PlayerInstall.h"
 #include "bridges/VersionText.h"
 #include "support/ChildProcess.h"
 #include "support/ProgramRun.h"
 #include "support/TempHome.h"
+#include "support/Waiting.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
 namespace DarIdadod::Test {
@@ -63,6 +66,28 @@ TEST(PlayerInstallTest, AFailureHalfWayRemovesWhatItMade)
     EXPECT_FALSE(fs::exists(home.File(".local/share/daridadod2-player")))
         << "the program link, its version file and the folders made for them are gone";
     EXPECT_TRUE(fs::exists(home.File(".local/share"))) << "a folder that was there stays";
+}
+
+TEST(StandInLaunchTest, ASecondLaunchHandsItsPlaylistAndTabToTheRunningPlayer)
+{
+    TempHome home;
+    ChildProcess running;
+    ASSERT_TRUE(running.Start({BinaryPath("daridadod2-player"), "--kind", "audio"}));
+    ASSERT_TRUE(running.WaitForLineStartingWith("daridadod2-player ready: kind audio", kEventLimit));
+
+    WriteTextFile(home.File("music/trip.pls"), "[playlist]\nFile1=/music/a.mp3\nFile2=/music/b.mp3\nNumberOfEntries=2\n");
+    // From another folder, with a path relative to it, as from a file manager.
+    const ProgramRun second = RunProgram(home, "env -C " + home.File("music") + " " + BinaryPath("daridadod2-player")
+                                                   + " --kind audio /opentab 'Road trip' trip.pls");
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_TRUE(second.out.starts_with("handed over to the running player KivAudio1.x@")) << second.out;
+    EXPECT_EQ(second.out.find("ready"), std::string::npos) << "no second player started:\n" << second.out;
+
+    EXPECT_TRUE(running.WaitForLineStartingWith("handed over: items 2, tab Road trip", kEventLimit));
+    EXPECT_EQ(running.WaitForLineStartingWith("item ", kEventLimit), "item /music/a.mp3 (not found)");
+
+    ASSERT_TRUE(running.Signal(SIGTERM));
+    EXPECT_TRUE(running.WaitExit(kEventLimit));
 }
 
 }  // namespace

@@ -35,4 +35,37 @@ LaunchArguments ParseLaunchArguments(const std::vector<std::string>& arguments)
     return parsed;
 }
 
+std::string EncodeHandOver(const LaunchArguments& launch)
+{
+    std::string bytes;
+    if (launch.playlistFile) {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(*launch.playlistFile, error);
+        bytes += std::string("playlist") + '\0' + (error ? *launch.playlistFile : absolute.string()) + '\0';
+    }
+    if (launch.openTab)
+        bytes += std::string("tab") + '\0' + *launch.openTab + '\0';
+    return bytes;
+}
+
+LaunchArguments DecodeHandOver(const std::string& bytes)
+{
+    std::vector<std::string> parts;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t end = bytes.find('\0', start);
+        if (end == std::string::npos)
+            break;  // an unterminated part is no part
+        parts.push_back(bytes.substr(start, end - start));
+        start = end + 1;
+    }
+    LaunchArguments launch;
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i] == "playlist")
+            launch.playlistFile = parts[i + 1];
+        else if (parts[i] == "tab")
+            launch.openTab = parts[i + 1];
+    }
+    return launch;
+}
+
 }  // namespace DarIdadod::StandIn

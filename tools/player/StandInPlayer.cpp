@@ -111,7 +111,10 @@ std::int64_t StandInPlayer::OnWindowMessage(const WindowMessage& message)
         QCoreApplication::quit();
         return 0;
     case WM_COPYDATA:
-        OnAction(ActionText(message), message.from);
+        if (message.dwData == kHandOverTag)
+            OnHandOver(message.data);
+        else
+            OnAction(ActionText(message), message.from);
         return 1;
     case WM_COMMAND:
         Say("command " + std::to_string(message.wParam));
@@ -121,6 +124,23 @@ std::int64_t StandInPlayer::OnWindowMessage(const WindowMessage& message)
     default:
         return 0;
     }
+}
+
+void StandInPlayer::OnHandOver(const std::string& bytes)
+{
+    const LaunchArguments launch = DecodeHandOver(bytes);
+    std::vector<PlaylistEntry> items;
+    if (launch.playlistFile)
+        items = ReadPlaylistFile(*launch.playlistFile);
+    const std::size_t count = items.size();
+    if (kind_.video) {
+        if (launch.playlistFile)
+            state_.Open(std::move(items), Clock::now());
+    } else if (launch.playlistFile || launch.openTab) {
+        audio_.OpenLaunchList(std::move(items), launch.openTab, Clock::now());
+    }
+    Say("handed over: items " + std::to_string(count) + (launch.openTab ? ", tab " + *launch.openTab : ""));
+    AnnounceCurrentItem();
 }
 
 void StandInPlayer::OnAction(const std::string& text, const WindowHandle& from)

@@ -41,6 +41,8 @@ public:
 private:
     std::int64_t OnWindowMessage(const Platform::WindowMessage& message);
     void OnAction(const std::string& text, const Platform::WindowHandle& from);
+    // A second launch's playlist and tab, opened here as if launched with them.
+    void OnHandOver(const std::string& bytes);
     using Outcome = AudioCatalogue::Outcome;
     // Carries out one action; Answered when `result` holds the reply.
     Outcome Answer(const std::string& command, const class TiXmlElement& action, std::string& id,

@@ -13,8 +13,10 @@
 #include "PlayerKindInfo.h"
 #include "StandInPlayer.h"
 
+#include "bridges/PlayerKind.h"
 #include "platform/ExitStatus.h"
 #include "platform/MainThread.h"
+#include "platform/WindowChannel.h"
 
 #include <CLI/CLI.hpp>
 #include <QCoreApplication>
@@ -71,7 +73,18 @@ int Play(int argc, char** argv, const PlayerKindInfo& kind, const std::vector<st
     QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
     QObject::connect(&signalNotifier, &QSocketNotifier::activated, &application, &QCoreApplication::quit);
 
-    StandInPlayer player(kind, ParseLaunchArguments(arguments));
+    // As desktop players do, a second launch hands its playlist or tab to
+    // the player of its kind that runs already, and ends.
+    LaunchArguments launch = ParseLaunchArguments(arguments);
+    const DarIdadod::Platform::WindowHandle running =
+        DarIdadod::Platform::FindWindowByClass(DarIdadod::AppController::PlayerWindowClass(kind.kind));
+    if (!running.empty()
+        && DarIdadod::Platform::SendCopyData(running, {}, kHandOverTag, EncodeHandOver(launch)).value_or(0) == 1) {
+        Say("handed over to the running player " + running);
+        return ExitCode(ExitStatus::Ok);
+    }
+
+    StandInPlayer player(kind, std::move(launch));
     if (!player.Start()) {
         std::fprintf(stderr, "daridadod2-player: cannot register the player window\n");
         return ExitCode(ExitStatus::Failed);
