@@ -485,11 +485,14 @@ void CRelayClient::SendLoop(unsigned generation, Clock::time_point lastWrite)
         });
         if (!ConnectionIsCurrent(generation))
             break;
+        // A write counts from the moment it began: the clock read after it
+        // could already stand past the silence the next ping is due after.
+        const Clock::time_point writeBegan = KeepAliveNow();
         if (SendOneQueued()) {
-            lastWrite = KeepAliveNow();
-        } else if (KeepAliveNow() - lastWrite >= kKeepAliveAfter) {
+            lastWrite = writeBegan;
+        } else if (writeBegan - lastWrite >= kKeepAliveAfter) {
             if (WriteRecordNow(std::string(RelayKeyword::Ping) + ",0", generation))
-                lastWrite = KeepAliveNow();
+                lastWrite = writeBegan;
         }
     }
     if (generation_.load() == generation)
