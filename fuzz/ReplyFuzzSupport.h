@@ -39,4 +39,17 @@ ChannelReply ReadChannelReply(const std::uint8_t* data, std::size_t size);
 // A translated message must read back with its command and target.
 void CheckTranslated(const Controller::RemoteMessage& message);
 
+// One input for either bridge: the reply read from the input, translated
+// from a fresh state cache, and the translation checked.
+template <class Bridge>
+void TranslateOneReply(Bridge& bridge, const std::uint8_t* data, std::size_t size)
+{
+    const ChannelReply reply = ReadChannelReply(data, size);
+    bridge.ResetStateCache();
+    bridge.v2Protocol = reply.v2Protocol;
+    Controller::RemoteMessage message;
+    if (bridge.TranslateReply(reply.text, message))
+        CheckTranslated(message);
+}
+
 }  // namespace DarIdadod::Fuzz

@@ -40,11 +40,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const Fuzz::ChannelReply reply = Fuzz::ReadChannelReply(data, size);
-    bridge->ResetStateCache();
-    bridge->v2Protocol = reply.v2Protocol;
-    Controller::RemoteMessage message;
-    if (bridge->TranslateReply(reply.text, message))
-        Fuzz::CheckTranslated(message);
+    Fuzz::TranslateOneReply(*bridge, data, size);
     return 0;
 }
