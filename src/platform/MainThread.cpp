@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <list>
 #include <mutex>
 #include <vector>
 
@@ -18,6 +19,40 @@ namespace {
 // Cleared when the application leaves its event loop, so that a late Post or
 // Send from another thread fails instead of waiting forever.
 std::atomic<bool> loopAccepting{false};
+
+// Work posted to the main thread waits here, under a lock of ours, and Qt is
+// only asked to run the next piece: the hand-over of the work between threads
+// is then one that ThreadSanitizer can see, which it cannot inside Qt.
+struct PostedWork {
+    unsigned long long id;
+    std::function<void()> work;
+};
+std::mutex postedLock;  // guards postedWork and lastPostedId; only ever held alone
+std::list<PostedWork> postedWork;
+unsigned long long lastPostedId = 0;
+
+void RunNextPosted()
+{
+    std::function<void()> work;
+    {
+        std::lock_guard lock(postedLock);
+        if (postedWork.empty())
+            return;
+        work = std::move(postedWork.front().work);
+        postedWork.pop_front();
+    }
+    work();
+}
+
+// Work that never ran goes with the application, as Qt's own queued calls do.
+void DropPosted()
+{
+    std::list<PostedWork> dropped;
+    {
+        std::lock_guard lock(postedLock);
+        dropped.swap(postedWork);
+    }
+}
 
 // One Send from another thread. It runs on the main thread only while still
 // Waiting; the loop's end gives up every Send that has not begun to run.
@@ -82,6 +117,7 @@ void Attach()
         return;
     loopAccepting = true;
     QObject::connect(app, &QCoreApplication::aboutToQuit, [] { OnLoopEnded(); });
+    QObject::connect(app, &QObject::destroyed, [] { DropPosted(); });
 }
 
 bool IsCurrent()
@@ -93,7 +129,20 @@ bool IsCurrent()
 bool Post(std::function<void()> work)
 {
     auto* app = Application();
-    return app && QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+    if (!app)
+        return false;
+    unsigned long long id = 0;
+    {
+        std::lock_guard lock(postedLock);
+        id = ++lastPostedId;
+        postedWork.push_back({id, std::move(work)});
+    }
+    if (QMetaObject::invokeMethod(app, &RunNextPosted, Qt::QueuedConnection))
+        return true;
+    // Not queued: the work must not run later behind its caller's back.
+    std::lock_guard lock(postedLock);
+    std::erase_if(postedWork, [id](const PostedWork& posted) { return posted.id == id; });
+    return false;
 }
 
 bool Send(const std::function<void()>& work)
