@@ -90,7 +90,7 @@ void OnLoopEnded()
         Settle(ticket, SendTicket::State::GivenUp);
 }
 
-// Travels with the queued call; when Qt drops the call without running it
+// Travels with the posted work; when the work is dropped without running
 // (the application goes away with it still queued), the Send is given up.
 struct SendGuard {
     explicit SendGuard(std::shared_ptr<SendTicket> sent) : ticket(std::move(sent)) {}
@@ -152,18 +152,16 @@ bool Send(const std::function<void()>& work)
         return true;
     }
     auto ticket = std::make_shared<SendTicket>();
-    QCoreApplication* app = nullptr;
     {
         std::lock_guard lock(sendLock);
-        app = Application();
-        if (!app)
+        if (!Application())
             return false;
         waitingSends.push_back(ticket);
     }
     auto guard = std::make_shared<SendGuard>(ticket);
-    const bool queued = QMetaObject::invokeMethod(
-        app,
-        [guard, &work] {
+    // Through the same queue as Post, so that one hand-over serves both and
+    // work the application drops gives the Send up through its guard.
+    const bool queued = Post([guard, &work] {
             {
                 std::lock_guard lock(sendLock);
                 if (guard->ticket->state != SendTicket::State::Waiting)
@@ -173,8 +171,7 @@ bool Send(const std::function<void()>& work)
             work();
             std::lock_guard lock(sendLock);
             Settle(guard->ticket, SendTicket::State::Done);
-        },
-        Qt::QueuedConnection);
+        });
     guard.reset();
     if (!queued)
         GiveUp(ticket);
