@@ -1,0 +1,164 @@
+// Draws every skin picture onto one PNG with its id, name and size, each on
+// the background it is drawn on in the windows, so that the whole set can be
+// judged at a glance.
+//
+//   skin_contact_sheet <sheet.png> [scale] [first-last]
+//
+// scale (default 1) renders the pictures for that device pixel ratio and
+// shows them that much larger; first-last keeps only ids in that range.
+// Run it with QT_QPA_PLATFORM=offscreen where there is no display.
+
+#include "views/framework/SkinImageIds.h"
+#include "views/framework/SkinImages.h"
+
+#include <QColor>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace DarIdadod::View;
+
+namespace {
+
+// The colour behind a picture where the windows draw it.
+QColor BackgroundFor(int id)
+{
+    const bool onBrownBar = (id >= 161 && id <= 163) || (id >= 176 && id <= 187) || (id >= 192 && id <= 194) ||
+                            id == 209;
+    if (onBrownBar) {
+        return QColor(82, 55, 56);
+    }
+    if (id >= 164 && id <= 166) {
+        return QColor(237, 237, 237);  // message box title band
+    }
+    if ((id >= 173 && id <= 175) || id == 195 || id == 196 || id == 200 || id == 201 || id == 204 || id == 205 ||
+        id == 198 || id == 199 || id == 202) {
+        return QColor(250, 250, 250);  // help cards, status bar
+    }
+    if (id >= 267 && id <= 273) {
+        return QColor(245, 245, 245);  // mobile promotion bar
+    }
+    return Qt::white;
+}
+
+struct Cell {
+    const SkinImageInfo* info;
+    QImage image;
+    int width;
+    int height;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication application(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <sheet.png> [scale] [first-last]\n", argv[0]);
+        return 2;
+    }
+    const double scale = argc > 2 ? std::max(1.0, std::stod(argv[2])) : 1.0;
+    int first = 0;
+    int last = 1 << 30;
+    if (argc > 3 && std::sscanf(argv[3], "%d-%d", &first, &last) != 2) {
+        std::fprintf(stderr, "range must be first-last\n");
+        return 2;
+    }
+
+    constexpr int kPad = 10;
+    constexpr int kLabel = 30;
+    const int sheetWidth = static_cast<int>(1000 * std::min(scale, 2.0));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+
+    std::vector<Cell> cells;
+    int missing = 0;
+    for (const SkinImageInfo& info : kSkinImages) {
+        const int id = static_cast<int>(info.id);
+        if (id < first || id > last) {
+            continue;
+        }
+        QImage image = CSkinImages::Shared().Image(info.id, scale);
+        if (image.isNull()) {
+            std::fprintf(stderr, "%d %s: no picture\n", id, std::string(info.name).c_str());
+            ++missing;
+        }
+        const int w = static_cast<int>(info.width * scale);
+        const int h = static_cast<int>(info.height * scale);
+        cells.push_back({&info, image, std::max(w + 2 * kPad, 130), h + 2 * kPad + kLabel});
+    }
+
+    // Lay the cells out in rows, then draw.
+    struct Placed {
+        const Cell* cell;
+        int x;
+        int y;
+        int rowHeight;
+    };
+    std::vector<Placed> placed;
+    int x = 0;
+    int y = 0;
+    int rowHeight = 0;
+    std::size_t rowStart = 0;
+    auto closeRow = [&] {
+        for (std::size_t i = rowStart; i < placed.size(); ++i) {
+            placed[i].rowHeight = rowHeight;
+        }
+        rowStart = placed.size();
+    };
+    for (const Cell& cell : cells) {
+        if (x > 0 && x + cell.width > sheetWidth) {
+            closeRow();
+            x = 0;
+            y += rowHeight;
+            rowHeight = 0;
+        }
+        placed.push_back({&cell, x, y, 0});
+        x += cell.width;
+        rowHeight = std::max(rowHeight, cell.height);
+    }
+    closeRow();
+
+    QImage sheet(sheetWidth, y + rowHeight, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(QColor(200, 200, 200));
+    QPainter painter(&sheet);
+    painter.setFont(font);
+    for (const Placed& p : placed) {
+        const Cell& cell = *p.cell;
+        const int id = static_cast<int>(cell.info->id);
+        const QRect box(p.x + 1, p.y + 1, cell.width - 2, p.rowHeight - 2);
+        painter.fillRect(box, BackgroundFor(id));
+        const int w = static_cast<int>(cell.info->width * scale);
+        const int h = static_cast<int>(cell.info->height * scale);
+        const QRect target(p.x + (cell.width - w) / 2, p.y + kPad, w, h);
+        if (!cell.image.isNull()) {
+            QImage shown = cell.image;
+            shown.setDevicePixelRatio(1.0);
+            painter.drawImage(target.topLeft(), shown);
+        } else {
+            painter.setPen(Qt::red);
+            painter.drawRect(target.adjusted(0, 0, -1, -1));
+        }
+        painter.setPen(BackgroundFor(id).lightness() < 128 ? Qt::white : QColor(51, 51, 51));
+        const QRect label(p.x, p.y + kPad + h + 4, cell.width, kLabel);
+        painter.drawText(label, Qt::AlignHCenter | Qt::AlignTop,
+                         QStringLiteral("%1 %2\n%3x%4")
+                             .arg(id)
+                             .arg(QString::fromLatin1(cell.info->name.data(), static_cast<int>(cell.info->name.size())))
+                             .arg(cell.info->width)
+                             .arg(cell.info->height));
+    }
+    painter.end();
+    if (!sheet.save(QString::fromLocal8Bit(argv[1]))) {
+        std::fprintf(stderr, "cannot write %s\n", argv[1]);
+        return 1;
+    }
+    std::printf("%zu pictures on %s\n", cells.size(), argv[1]);
+    return missing == 0 ? 0 : 1;
+}
