@@ -91,7 +91,7 @@ int main(int argc, char* argv[])
         }
         const int w = static_cast<int>(info.width * scale);
         const int h = static_cast<int>(info.height * scale);
-        cells.push_back({&info, image, std::max(w + 2 * kPad, 130), h + 2 * kPad + kLabel});
+        cells.push_back({&info, image, std::max(w + 2 * kPad, 160), h + 2 * kPad + kLabel});
     }
 
     // Lay the cells out in rows, then draw.
