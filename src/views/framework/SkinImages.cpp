@@ -1,8 +1,10 @@
 #include "views/framework/SkinImages.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +19,8 @@ CSkinImages& CSkinImages::Shared()
 
 QImage CSkinImages::Image(int id, double devicePixelRatio)
 {
+    // The cache has no lock: views paint on the main thread only.
+    Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
     // No screen has a ratio outside these; a wrong one must not cost memory.
     if (!(devicePixelRatio > 0.0)) {
         devicePixelRatio = 1.0;
