@@ -8,6 +8,7 @@ cmake_minimum_required(VERSION 3.25)
 
 set(floor_platform 0)
 set(floor_storage 1)
+set(floor_language 1)
 set(floor_online 1)
 set(floor_views 1)
 set(floor_session 1)

@@ -7,11 +7,11 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev libjsoncpp-dev libtinyxml-dev libssl-dev libcurl4-openssl-dev
-  qt6-base-dev qt6-svg-dev libx11-dev libxtst-dev
+  qt6-base-dev qt6-svg-dev libx11-dev libxtst-dev qt6-l10n-tools
   libcpp-httplib-dev libcli11-dev openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth fonts-nanum dbus-daemon
+  xvfb xauth fonts-nanum fonts-dejavu-core dbus-daemon
   iproute2 util-linux ca-certificates
 )
 

@@ -1,6 +1,7 @@
 #include "shell/HeadlessCompanion.h"
 
 #include "discovery/RelayClient.h"
+#include "language/SystemLanguage.h"
 #include "platform/ExitStatus.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
@@ -42,7 +43,8 @@ std::string ConsoleName(const std::string& name)
 }  // namespace
 
 CHeadlessCompanion::CHeadlessCompanion()
-    : controller_(std::make_unique<CDarIdadodController>(GetPcIdentifier()))
+    : languages_(languageChoice_, Language::SystemLocaleName)
+    , controller_(std::make_unique<CDarIdadodController>(GetPcIdentifier()))
 {
 }
 
@@ -55,6 +57,8 @@ CHeadlessCompanion::~CHeadlessCompanion()
 
 int CHeadlessCompanion::Run()
 {
+    if (!LoadLanguage())
+        return Platform::ExitCode(Platform::ExitStatus::Failed);
     authCodePresenter_ = std::make_unique<CConsoleAuthCodePresenter>(controller_->AuthCodeWindow());
     powerPresenter_ = std::make_unique<CConsolePowerPresenter>(controller_->PowerWindow());
     commands_ = std::make_unique<CConsoleCommands>([this](const std::string& command) { OnCommand(command); });
@@ -108,6 +112,21 @@ void CHeadlessCompanion::OnCommand(const std::string& command)
         PrintConsoleLine("Unknown command \"" + command
                          + "\" (commands: cancel, execute, pairing-key, pairing-key cancel, quit)");
     }
+}
+
+bool CHeadlessCompanion::LoadLanguage()
+{
+    const std::string folder = Language::CLanguageResources::DefaultPackFolder();
+    if (languages_.EnumerateLanguages(folder) == 0) {
+        PrintConsoleLine("DarIdadod2 could not start: no language pack in " + folder);
+        return false;
+    }
+    if (!languages_.LoadStartLanguage()) {
+        PrintConsoleLine("DarIdadod2 could not start: Resource Dll Load Fail.. (no language pack of " + folder
+                         + " could be read)");
+        return false;
+    }
+    return true;
 }
 
 // Said once: the companion runs on, with settings that last until it ends.

@@ -5,6 +5,8 @@
 // commands on standard input.
 
 #include "controller/DarIdadodController.h"
+#include "language/LanguageChoiceStore.h"
+#include "language/LanguageResources.h"
 
 #include <memory>
 #include <mutex>
@@ -34,10 +36,15 @@ public:
 
 private:
     void OnCommand(const std::string& command);
+    // Finds the language packs and loads the start language; false, with a
+    // line saying why, when there is none to load.
+    bool LoadLanguage();
     void ReportUnsavedSettings();
     void RequestPairingKey();
     void WithdrawPairingKey();
 
+    Language::CStoredLanguageChoice languageChoice_;
+    Language::CLanguageResources languages_;
     std::unique_ptr<Controller::CDarIdadodController> controller_;
     std::unique_ptr<CConsoleAuthCodePresenter> authCodePresenter_;
     std::unique_ptr<CConsolePowerPresenter> powerPresenter_;

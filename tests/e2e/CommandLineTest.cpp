@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace DarIdadod::Test {
@@ -94,6 +95,18 @@ TEST(StartFailureTest, NamesWhatFailedThePathAndTheSystemsReason)
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.out, "DarIdadod2 could not start: cannot open the settings database " + home.File(".config")
                            + "/QUARVEX/DarIdadod2/daridadod.sqlite: Not a directory\n");
+}
+
+// A companion copied without its lang folder says where it looked last: the
+// installed folder beside the program's prefix.
+TEST(StartFailureTest, WithoutALanguagePackTheCompanionSaysWhereItLooked)
+{
+    TempHome home;
+    std::filesystem::create_directories(home.File("opt/bin/lang"));
+    std::filesystem::copy_file(BinaryPath("daridadod2"), home.File("opt/bin/daridadod2"));
+    const ProgramRun run = RunProgram(home, home.File("opt/bin/daridadod2"), "quit\n");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "DarIdadod2 could not start: no language pack in " + home.File("opt/share/daridadod2/lang") + "\n");
 }
 
 }  // namespace
