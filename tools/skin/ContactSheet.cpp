@@ -2,11 +2,12 @@
 // the background it is drawn on in the windows, so that the whole set can be
 // judged at a glance.
 //
-//   skin_contact_sheet <sheet.png> [scale] [first-last]
+//   skin_contact_sheet [--pack=<pack.rcc>] <sheet.png> [scale] [first-last]
 //
 // scale (default 1) renders the pictures for that device pixel ratio and
 // shows them that much larger; first-last keeps only ids in that range.
-// Run it with QT_QPA_PLATFORM=offscreen where there is no display.
+// --pack loads a language pack and adds its pictures, to judge them beside
+// the skin. Run it with QT_QPA_PLATFORM=offscreen where there is no display.
 
 #include "views/framework/SkinImageIds.h"
 #include "views/framework/SkinImages.h"
@@ -16,6 +17,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QResource>
 
 #include <algorithm>
 #include <cstdio>
@@ -48,8 +50,11 @@ QColor BackgroundFor(int id)
 }
 
 struct Cell {
-    const SkinImageInfo* info;
+    int id;
+    QString name;
     QImage image;
+    int pictureWidth;
+    int pictureHeight;
     int width;
     int height;
 };
@@ -59,15 +64,26 @@ struct Cell {
 int main(int argc, char* argv[])
 {
     QGuiApplication application(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <sheet.png> [scale] [first-last]\n", argv[0]);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    QString pack;
+    if (!args.empty() && args.front().rfind("--pack=", 0) == 0) {
+        pack = QString::fromStdString(args.front().substr(7));
+        args.erase(args.begin());
+    }
+    if (args.empty()) {
+        std::fprintf(stderr, "usage: %s [--pack=<pack.rcc>] <sheet.png> [scale] [first-last]\n", argv[0]);
         return 2;
     }
-    const double scale = argc > 2 ? std::max(1.0, std::stod(argv[2])) : 1.0;
+    const double scale = args.size() > 1 ? std::max(1.0, std::stod(args[1])) : 1.0;
     int first = 0;
     int last = 1 << 30;
-    if (argc > 3 && std::sscanf(argv[3], "%d-%d", &first, &last) != 2) {
+    if (args.size() > 2 && std::sscanf(args[2].c_str(), "%d-%d", &first, &last) != 2) {
         std::fprintf(stderr, "range must be first-last\n");
+        return 2;
+    }
+    // A pack shows its pictures under the root the language switch uses.
+    if (!pack.isEmpty() && !QResource::registerResource(pack, QStringLiteral("/pack"))) {
+        std::fprintf(stderr, "cannot load the pack %s\n", qPrintable(pack));
         return 2;
     }
 
@@ -79,19 +95,34 @@ int main(int argc, char* argv[])
 
     std::vector<Cell> cells;
     int missing = 0;
-    for (const SkinImageInfo& info : kSkinImages) {
-        const int id = static_cast<int>(info.id);
-        if (id < first || id > last) {
-            continue;
-        }
-        QImage image = CSkinImages::Shared().Image(info.id, scale);
+    auto add = [&](int id, const QString& name, int width, int height) {
+        const QImage image = CSkinImages::Shared().Image(id, scale);
         if (image.isNull()) {
-            std::fprintf(stderr, "%d %s: no picture\n", id, std::string(info.name).c_str());
+            std::fprintf(stderr, "%d %s: no picture\n", id, qPrintable(name));
             ++missing;
         }
-        const int w = static_cast<int>(info.width * scale);
-        const int h = static_cast<int>(info.height * scale);
-        cells.push_back({&info, image, std::max(w + 2 * kPad, 160), h + 2 * kPad + kLabel});
+        if (width == 0 && !image.isNull()) {
+            width = static_cast<int>(image.width() / scale);
+            height = static_cast<int>(image.height() / scale);
+        }
+        const int w = static_cast<int>(width * scale);
+        const int h = static_cast<int>(height * scale);
+        cells.push_back({id, name, image, width, height, std::max(w + 2 * kPad, 160), h + 2 * kPad + kLabel});
+    };
+    for (const SkinImageInfo& info : kSkinImages) {
+        const int id = static_cast<int>(info.id);
+        if (id >= first && id <= last) {
+            add(id, QString::fromLatin1(info.name.data(), static_cast<int>(info.name.size())), info.width,
+                info.height);
+        }
+    }
+    if (!pack.isEmpty()) {
+        for (int id = kFirstTutorialPage; id <= kPromotionPicture; ++id) {
+            if (IsPackPicture(id) && id >= first && id <= last) {
+                add(id, id == kPromotionPicture ? QStringLiteral("PackPromotion") : QStringLiteral("PackTutorialPage"),
+                    0, 0);
+            }
+        }
     }
 
     // Lay the cells out in rows, then draw.
@@ -131,11 +162,11 @@ int main(int argc, char* argv[])
     painter.setFont(font);
     for (const Placed& p : placed) {
         const Cell& cell = *p.cell;
-        const int id = static_cast<int>(cell.info->id);
+        const int id = cell.id;
         const QRect box(p.x + 1, p.y + 1, cell.width - 2, p.rowHeight - 2);
         painter.fillRect(box, BackgroundFor(id));
-        const int w = static_cast<int>(cell.info->width * scale);
-        const int h = static_cast<int>(cell.info->height * scale);
+        const int w = static_cast<int>(cell.pictureWidth * scale);
+        const int h = static_cast<int>(cell.pictureHeight * scale);
         const QRect target(p.x + (cell.width - w) / 2, p.y + kPad, w, h);
         if (!cell.image.isNull()) {
             QImage shown = cell.image;
@@ -150,15 +181,15 @@ int main(int argc, char* argv[])
         painter.drawText(label, Qt::AlignHCenter | Qt::AlignTop,
                          QStringLiteral("%1 %2\n%3x%4")
                              .arg(id)
-                             .arg(QString::fromLatin1(cell.info->name.data(), static_cast<int>(cell.info->name.size())))
-                             .arg(cell.info->width)
-                             .arg(cell.info->height));
+                             .arg(cell.name)
+                             .arg(cell.pictureWidth)
+                             .arg(cell.pictureHeight));
     }
     painter.end();
-    if (!sheet.save(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
+    if (!sheet.save(QString::fromStdString(args[0]))) {
+        std::fprintf(stderr, "cannot write %s\n", args[0].c_str());
         return 1;
     }
-    std::printf("%zu pictures on %s\n", cells.size(), argv[1]);
+    std::printf("%zu pictures on %s\n", cells.size(), args[0].c_str());
     return missing == 0 ? 0 : 1;
 }
