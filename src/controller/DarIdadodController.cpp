@@ -49,10 +49,17 @@ int UpdateRoundTripTime(int stored, int sample)
     return static_cast<int>(sum > 0 ? sum / 2 : sum);
 }
 
-CDarIdadodController::CDarIdadodController(std::string pcUdid) : pcUdid_(std::move(pcUdid)) {}
+CDarIdadodController::CDarIdadodController(std::string pcUdid, View::IPopupFactory* popupFactory)
+    : pcUdid_(std::move(pcUdid))
+{
+    if (popupFactory != nullptr)
+        popups_.Create(*popupFactory);
+}
 
 CDarIdadodController::~CDarIdadodController()
 {
+    contentViews_.DestroyAll();
+    popups_.DestroyAll();
     Stop();
     UnregisterAllObservers();
     authCodeWindow_.SetListener({});

@@ -19,6 +19,10 @@
 #include "session/DarIdadodHost.h"
 #include "session/DarIdadodHostHandler.h"
 #include "storage/SettingsDatabase.h"
+#include "views/framework/ContentViews.h"
+#include "views/framework/ControllerObserver.h"
+#include "views/framework/PopupRegistry.h"
+#include "views/framework/SessionStatusSource.h"
 #include "views/framework/ViewHandlers.h"
 #include "views/prompts/AuthCodeWndModel.h"
 
@@ -56,17 +60,12 @@ enum StartStage {
 };
 
 // Notifications to observers, delivered asynchronously on the main thread.
-enum ControllerNotification {
-    kNotifyLoginBegun = 1176,
-    kNotifySessionStarted = 1177,
-    kNotifySessionEnded = 1184,
-};
-
-class IControllerObserver {
-public:
-    virtual ~IControllerObserver() = default;
-    virtual void OnControllerNotification(int message) = 0;
-};
+// The views define them, since views register to hear them.
+using View::ControllerNotification;
+using View::IControllerObserver;
+using View::kNotifyLoginBegun;
+using View::kNotifySessionEnded;
+using View::kNotifySessionStarted;
 
 inline constexpr const char* kProtocolVersion = "1.6";
 
@@ -111,9 +110,12 @@ class CDarIdadodController final : public CDarIdadodHostHandler,
                                    public View::IAuthCodeWndHandler,
                                    public AppController::IAppControllerEventHandler,
                                    public IPowerControlLink,
-                                   public IFileServiceHost {
+                                   public IFileServiceHost,
+                                   public View::ISessionStatusSource {
 public:
-    explicit CDarIdadodController(std::string pcUdid);
+    // With a popup factory (a desktop shell) the popups are made at once,
+    // hidden; without one (headless) there are none.
+    explicit CDarIdadodController(std::string pcUdid, View::IPopupFactory* popupFactory = nullptr);
     ~CDarIdadodController() override;
 
     CDarIdadodController(const CDarIdadodController&) = delete;
@@ -151,9 +153,37 @@ public:
     void SetPairingListener(IPairingListener* listener) { pairingListener_ = listener; }
     DiagnosticRecord Diagnostics() const;
 
-    void RegisterObserver(IControllerObserver* observer);
-    void UnregisterObserver(IControllerObserver* observer);
+    // ISessionStatusSource
+    void RegisterObserver(IControllerObserver* observer) override;
+    void UnregisterObserver(IControllerObserver* observer) override;
+    bool IsSessionConnected() const override { return State() == SessionState::Connected; }
+    std::string SessionDeviceName() const override { return CurrentSessionInfo().name; }
+
     void SetMainWindow(View::IKivRemoeCtrlerEvent* mainWindow);
+
+    // The views (ControllerViews.cpp), on the main thread. The popups it
+    // owns; a popup the shell did not make is skipped by everything.
+    View::IManagedView* Popup(View::PopupKind kind) const { return popups_.Find(kind); }
+    // The tutorial, the promotion window and the diagnostic window appear
+    // only when they are hidden, where they are.
+    void ShowTutorial();
+    void ShowMobilePromotion();
+    void ShowDiagnostic();
+    void HidePopup(View::PopupKind kind);
+
+    // The main window's content views, made inside its content area.
+    void CreateContentViews(View::IContentViewFactory& factory);
+    // Forgets them when the main window that holds them goes.
+    void DestroyContentViews();
+    View::IManagedView* ContentView(View::ContentViewKind kind) const { return contentViews_.Find(kind); }
+    std::optional<View::ContentViewKind> CurrentContentView() const { return contentViews_.Current(); }
+    // False when the shown view refuses to be left; nothing changes then.
+    bool SwitchContentView(View::ContentViewKind kind);
+    bool CanLeaveContentView() const { return contentViews_.CanLeaveCurrent(); }
+
+    // After a language switch: every popup whose texts come from the pack,
+    // and every content view.
+    void ReloadViewTexts();
 
     // The authorisation code window, its behaviour without drawing.
     View::CAuthCodeWndModel& AuthCodeWindow() { return authCodeWindow_; }
@@ -331,6 +361,11 @@ private:
 
     // Last, so that its timer thread ends before anything it calls goes away.
     CPowerControl power_{*this};
+
+    // The views call into the controller: they are made after everything
+    // above and destroyed before it (the destructor destroys them first).
+    View::CPopupRegistry popups_;
+    View::CContentViews contentViews_;
 };
 
 }  // namespace DarIdadod::Controller
