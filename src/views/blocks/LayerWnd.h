@@ -1,0 +1,33 @@
+#pragma once
+
+// The snapshot cover: a still picture of a view laid over it while the view
+// rebuilds its controls (after a language switch), so that the user sees no
+// half-built window. Create it as a block in the covered view's parent; it
+// starts hidden.
+
+#include "views/framework/DarIdadodWnd.h"
+
+#include <QImage>
+
+namespace DarIdadod::View {
+
+class CLayerWnd final : public IDarIdadodWnd {
+public:
+    CLayerWnd();
+
+    // Takes a picture of `target` as it is now and shows it over the target,
+    // on top of its siblings. `target` must share this cover's parent.
+    void Cover(QWidget& target);
+    // Hides the cover and frees the picture.
+    void Uncover();
+
+    const QImage& Snapshot() const { return snapshot_; }
+
+    void CreateContent() override;
+    bool DrawView(QPainter& painter, const QRect& client) override;
+
+private:
+    QImage snapshot_;
+};
+
+}  // namespace DarIdadod::View
