@@ -10,6 +10,7 @@
 #include "platform/MainThread.h"
 #include "support/TempHome.h"
 #include "views/framework/SkinImages.h"
+#include "views/framework/UiFonts.h"
 #include "views/framework/ViewLanguage.h"
 
 #include <gtest/gtest.h>
@@ -35,18 +36,10 @@ public:
     void WriteSettingName(std::string_view) override {}
 };
 
-// Made once per test program; the widgets of every test live on its thread.
+// Made for each test suite (as the suite starts, torn down as it ends, while
+// Qt is still whole); the widgets of every test live on its thread.
 class BlockEnvironment {
 public:
-    static BlockEnvironment& Get()
-    {
-        static BlockEnvironment environment;
-        return environment;
-    }
-
-    std::string Text(Language::UiText id) const { return languages_.LoadUiText(id); }
-
-private:
     BlockEnvironment()
     {
         static int argc = 1;
@@ -58,7 +51,19 @@ private:
         EXPECT_TRUE(languages_.SwitchToCode("en"));
         CViewLanguage::Set(&languages_);
     }
+    ~BlockEnvironment()
+    {
+        CViewLanguage::Set(nullptr);
+        // The fonts were made for this application's font database.
+        ClearUiFonts();
+    }
 
+    BlockEnvironment(const BlockEnvironment&) = delete;
+    BlockEnvironment& operator=(const BlockEnvironment&) = delete;
+
+    std::string Text(Language::UiText id) const { return languages_.LoadUiText(id); }
+
+private:
     DarIdadod::Test::TempHome home_;
     std::unique_ptr<QApplication> application_;
     NoChoiceStore store_;
@@ -67,9 +72,10 @@ private:
 
 class BlockTest : public ::testing::Test {
 protected:
-    BlockTest() { BlockEnvironment::Get(); }
+    static void SetUpTestSuite() { environment_ = std::make_unique<BlockEnvironment>(); }
+    static void TearDownTestSuite() { environment_.reset(); }
 
-    static std::string Text(Language::UiText id) { return BlockEnvironment::Get().Text(id); }
+    static std::string Text(Language::UiText id) { return environment_->Text(id); }
 
     // The widget as it paints now, one image pixel per logical pixel.
     static QImage Picture(QWidget& widget)
@@ -128,6 +134,9 @@ protected:
         }
         return picture.copy(QRect(topLeft, skin.size())) == expected;
     }
+
+private:
+    static inline std::unique_ptr<BlockEnvironment> environment_;
 };
 
 }  // namespace DarIdadod::View::Test

@@ -1,0 +1,99 @@
+#include "views/blocks/MobilePromotionBarWnd.h"
+
+#include "BlockFixture.h"
+#include "support/Waiting.h"
+#include "views/framework/AddressLink.h"
+#include "views/framework/UiFonts.h"
+
+#include <QFontMetrics>
+#include <QWidget>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace DarIdadod::View::Test {
+namespace {
+
+using DarIdadod::Test::ReadTextFile;
+using DarIdadod::Test::WaitUntil;
+using DarIdadod::Test::WriteTextFile;
+
+const QColor kBackground(245, 245, 245);
+const QColor kBottomLine(231, 231, 231);
+const QColor kTextColour(102, 102, 102);
+
+class MobilePromotionBarWndTest : public BlockTest {
+protected:
+    MobilePromotionBarWndTest()
+    {
+        host.resize(600, 400);
+        bar->CreateBlock(host, QStringLiteral("DarIdadodMobilePromotionBar"), QRect(0, 0, 600, 55));
+    }
+
+    QWidget host;
+    ViewPtr<CMobilePromotionBarWnd> bar = MakeView<CMobilePromotionBarWnd>();
+};
+
+TEST_F(MobilePromotionBarWndTest, PictureTextAndStoreButtonsSitWhereTheBarPutsThem)
+{
+    const QImage picture = Picture(*bar);
+    SaveArtefact(picture, QStringLiteral("mobile-promotion-bar"));
+    EXPECT_TRUE(Is(picture, 2, 2, kBackground));
+    EXPECT_TRUE(Filled(picture, QRect(0, 54, 600, 1), kBottomLine)) << "bottom line";
+    EXPECT_TRUE(Is(picture, 2, 53, kBackground));
+    EXPECT_TRUE(ShowsPicture(picture, QPoint(16, 16), SkinImageId::PromotionBarApp, kBackground));
+
+    CxSkinButton& first = *bar->FirstStoreButton();
+    CxSkinButton& second = *bar->SecondStoreButton();
+    EXPECT_EQ(second.objectName(), QStringLiteral("AppStore"));
+    EXPECT_EQ(first.objectName(), QStringLiteral("GooglePlay"));
+    EXPECT_EQ(second.geometry(), QRect(600 - 16 - 96, 11, 96, 32)) << "16 pixels from the right, centred";
+    EXPECT_EQ(first.geometry(), QRect(second.x() - 4 - 96, 11, 96, 32)) << "4 pixels left of the other";
+    EXPECT_TRUE(first.text().isEmpty());
+    EXPECT_TRUE(second.text().isEmpty());
+    EXPECT_TRUE(ShowsPicture(picture, first.pos(), SkinImageId::BarFirstStoreNormal, kBackground));
+    EXPECT_TRUE(ShowsPicture(picture, second.pos(), SkinImageId::BarSecondStoreNormal, kBackground));
+
+    // The text wraps inside its column: from the picture's width + 22 to 4
+    // pixels before the first button.
+    const QRect column(24 + 22, 0, first.x() - 4 - (24 + 22), 54);
+    EXPECT_EQ(bar->TextRect().left(), column.left());
+    EXPECT_EQ(bar->TextRect().right(), column.right());
+    EXPECT_FALSE(Holds(picture, QRect(40, 0, column.left() - 40, 54), kTextColour)) << "text left of its column";
+    EXPECT_FALSE(Holds(picture, QRect(column.right() + 1, 0, first.x() - column.right() - 1, 54), kTextColour))
+        << "text runs into the buttons";
+    int top = 55, bottom = -1;
+    for (int y = 0; y < 54; ++y) {
+        if (Holds(picture, QRect(column.left(), y, column.width(), 1), kTextColour)) {
+            top = std::min(top, y);
+            bottom = y;
+        }
+    }
+    const int lineHeight = QFontMetrics(UiFontPoints(12, false)).height();
+    EXPECT_GT(bottom - top + 1, lineHeight) << "the text did not wrap onto a second line";
+    EXPECT_LE(std::abs((top + bottom) - 54), 4) << "the text is not centred vertically";
+}
+
+TEST_F(MobilePromotionBarWndTest, StoreButtonsOpenTheirAddressesFromThePack)
+{
+    // An opener that only writes down what it was asked to open.
+    const std::string folder = std::filesystem::path(std::getenv("HOME")).string() + "/opener";
+    const std::string log = folder + "/opened.txt";
+    WriteTextFile(folder + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log + "'\n");
+    std::filesystem::permissions(folder + "/xdg-open", std::filesystem::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH");
+    setenv("PATH", (folder + ":" + oldPath).c_str(), 1);
+
+    bar->FirstStoreButton()->click();
+    EXPECT_TRUE(WaitUntil([&] { return ReadTextFile(log) == "https://store.invalid/first\n"; }));
+    bar->SecondStoreButton()->click();
+    EXPECT_TRUE(WaitUntil([&] {
+        return ReadTextFile(log) == "https://store.invalid/first\nhttps://store.invalid/second\n";
+    })) << ReadTextFile(log);
+    EXPECT_FALSE(OpenAddressOf(Language::UiText::HomePageAddress)) << "an empty address started an opener";
+
+    setenv("PATH", oldPath.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace DarIdadod::View::Test
