@@ -2,6 +2,8 @@
 
 #include "support/TempHome.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -23,11 +25,30 @@ struct WidgetsApplication {
     QApplication application;
 };
 
+// Ends the application after the last test, while Qt's own globals still
+// live (at exit they are partly gone).
+class WidgetsApplicationEnvironment : public ::testing::Environment {
+public:
+    static WidgetsApplicationEnvironment& Register()
+    {
+        // GoogleTest owns its environments.
+        static auto* environment = ::testing::AddGlobalTestEnvironment(new WidgetsApplicationEnvironment);
+        return *static_cast<WidgetsApplicationEnvironment*>(environment);
+    }
+
+    void TearDown() override { application.reset(); }
+
+    std::unique_ptr<WidgetsApplication> application;
+};
+
 }  // namespace
 
 void EnsureWidgetsApplication()
 {
-    static WidgetsApplication application;
+    auto& environment = WidgetsApplicationEnvironment::Register();
+    if (!environment.application) {
+        environment.application = std::make_unique<WidgetsApplication>();
+    }
 }
 
 QImage Picture(QWidget& widget)
