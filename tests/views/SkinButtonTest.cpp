@@ -165,12 +165,17 @@ TEST_F(SkinButtonTest, PressedTextMovesByOnePixelAndDisabledTextIsEmbossed)
 
 TEST_F(SkinButtonTest, KeyboardReachesAndPressesIt)
 {
-    first_->SetSkin(FiveColours());
-    second_->SetSkin(FiveColours());
+    const TextButtonLook look = OrangeButtonLook(UiFont(PointsToPixels(13), true), QSize(110, 40), true);
+    first_->SetTextSkin(look, QStringLiteral("Retry"));
+    second_->SetTextSkin(look, QStringLiteral("Disconnect"));
     ASSERT_NO_FATAL_FAILURE(Activate());
-    first_->setFocus(Qt::TabFocusReason);
+    first_->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(Support::HasColour(Support::Picture(*first_), QColor(51, 51, 51))) << "a click shows no focus cue";
     QTest::keyClick(first_.get(), Qt::Key_Tab);
     EXPECT_TRUE(second_->hasFocus()) << "Tab moves on to the next button";
+    const QImage focused = Support::Picture(*second_);
+    Support::SaveArtefact(focused, "text_button_keyboard_focus");
+    EXPECT_TRUE(Support::HasColour(focused, QColor(51, 51, 51))) << "the keyboard focus shows";
 
     QSignalSpy clicked(second_.get(), &QAbstractButton::clicked);
     const struct {
