@@ -1,23 +1,20 @@
 #pragma once
 
-// What the tests of the building blocks share: one widget application on the
-// main thread in a home of its own, the texts of a small English pack, a
-// parent window to place blocks in, pixel look-ups, and pictures of each
-// block saved beside the build for a person to look at.
+// What the tests of the building blocks add to the shared widget test
+// support: the texts of a small English pack for each suite, the main thread
+// attached (sessions post to it), and pixel checks for pictures and areas.
 
+#include "WidgetTestSupport.h"
 #include "language/LanguageChoiceStore.h"
 #include "language/LanguageResources.h"
 #include "platform/MainThread.h"
-#include "support/TempHome.h"
 #include "views/framework/SkinImages.h"
 #include "views/framework/UiFonts.h"
 #include "views/framework/ViewLanguage.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QColor>
-#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -28,6 +25,9 @@
 
 namespace DarIdadod::View::Test {
 
+using DarIdadod::Test::HasColour;
+using DarIdadod::Test::SaveArtefact;
+
 class NoChoiceStore final : public Language::ILanguageChoiceStore {
 public:
     std::string ReadLastCode() override { return {}; }
@@ -36,76 +36,56 @@ public:
     void WriteSettingName(std::string_view) override {}
 };
 
-// Made for each test suite (as the suite starts, torn down as it ends, while
-// Qt is still whole); the widgets of every test live on its thread.
-class BlockEnvironment {
+// The pack every view of a suite takes its texts from.
+class BlockLanguage {
 public:
-    BlockEnvironment()
+    BlockLanguage()
     {
-        static int argc = 1;
-        static char name[] = "blocks-test";
-        static char* argv[] = {name, nullptr};
-        application_ = std::make_unique<QApplication>(argc, argv);
-        Platform::MainThread::Attach();
         EXPECT_EQ(languages_.EnumerateLanguages(BLOCKS_PACK_FOLDER), 1);
         EXPECT_TRUE(languages_.SwitchToCode("en"));
         CViewLanguage::Set(&languages_);
     }
-    ~BlockEnvironment()
+    ~BlockLanguage()
     {
         CViewLanguage::Set(nullptr);
-        // The fonts were made for this application's font database.
         ClearUiFonts();
     }
 
-    BlockEnvironment(const BlockEnvironment&) = delete;
-    BlockEnvironment& operator=(const BlockEnvironment&) = delete;
+    BlockLanguage(const BlockLanguage&) = delete;
+    BlockLanguage& operator=(const BlockLanguage&) = delete;
 
     std::string Text(Language::UiText id) const { return languages_.LoadUiText(id); }
 
 private:
-    DarIdadod::Test::TempHome home_;
-    std::unique_ptr<QApplication> application_;
     NoChoiceStore store_;
     Language::CLanguageResources languages_{store_, [] { return std::string("C"); }};
 };
 
 class BlockTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { environment_ = std::make_unique<BlockEnvironment>(); }
-    static void TearDownTestSuite() { environment_.reset(); }
+    static void SetUpTestSuite()
+    {
+        DarIdadod::Test::EnsureWidgetsApplication();
+        static const bool attached = [] {
+            Platform::MainThread::Attach();
+            return true;
+        }();
+        (void)attached;
+        language_ = std::make_unique<BlockLanguage>();
+    }
+    static void TearDownTestSuite() { language_.reset(); }
 
-    static std::string Text(Language::UiText id) { return environment_->Text(id); }
+    static std::string Text(Language::UiText id) { return language_->Text(id); }
 
-    // The widget as it paints now, one image pixel per logical pixel.
+    // The widget as it paints now, opaque, one pixel per logical pixel.
     static QImage Picture(QWidget& widget)
     {
-        return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
-
-    // Saved as <build>/view-artefacts/<name>.png.
-    static void SaveArtefact(const QImage& picture, const QString& name)
-    {
-        const QString folder = QStringLiteral(VIEW_ARTEFACT_FOLDER);
-        QDir().mkpath(folder);
-        EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+        return DarIdadod::Test::Picture(widget).convertToFormat(QImage::Format_RGB32);
     }
 
     static bool Is(const QImage& picture, int x, int y, const QColor& colour)
     {
         return picture.pixelColor(x, y).rgb() == colour.rgb();
-    }
-
-    // Whether the rectangle holds some pixel of `colour`.
-    static bool Holds(const QImage& picture, const QRect& area, const QColor& colour)
-    {
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            for (int x = area.left(); x <= area.right(); ++x) {
-                if (Is(picture, x, y, colour))
-                    return true;
-            }
-        }
-        return false;
     }
 
     // Whether every pixel of the rectangle is `colour`.
@@ -136,7 +116,7 @@ protected:
     }
 
 private:
-    static inline std::unique_ptr<BlockEnvironment> environment_;
+    static inline std::unique_ptr<BlockLanguage> language_;
 };
 
 }  // namespace DarIdadod::View::Test

@@ -3,6 +3,7 @@
 #include "BlockFixture.h"
 #include "support/EventLoop.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -67,7 +68,7 @@ TEST_F(CaptionBarWndTest, BrownBarWithLogoAndTheButtonsItsFlagsAsk)
         EXPECT_EQ(bar->geometry(), QRect(0, 0, 600, 30));
         const QImage picture = Picture(*bar);
         if (c.artefact != nullptr)
-            SaveArtefact(picture, QString::fromLatin1(c.artefact));
+            SaveArtefact(picture, c.artefact);
         EXPECT_TRUE(Is(picture, 40, 2, kBrown));
         EXPECT_TRUE(Is(picture, 300, 15, kBrown));
         EXPECT_TRUE(Is(picture, 599, 29, kBrown));

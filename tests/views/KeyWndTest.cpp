@@ -47,7 +47,7 @@ TEST_F(KeyWndTest, DrawsUpToFourCharactersEachUnderlinedAndLeavesTheOtherCellsEm
         const QImage picture = Picture(*key);
         ASSERT_EQ(picture.size(), CKeyWnd::kSize);
         if (c.artefact != nullptr)
-            SaveArtefact(picture, QString::fromLatin1(c.artefact));
+            SaveArtefact(picture, c.artefact);
 
         for (int cell = 0; cell < 4; ++cell) {
             SCOPED_TRACE("cell " + std::to_string(cell));

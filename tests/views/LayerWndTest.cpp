@@ -40,7 +40,7 @@ TEST_F(BlockTest, SnapshotCoverShowsTheViewAsItWasUntilUncovered)
     EXPECT_EQ(cover->geometry(), view.geometry());
     EXPECT_EQ(host.children().last(), cover.get()) << "the cover is not on top of its siblings";
     const QImage picture = Picture(*cover);
-    SaveArtefact(picture, QStringLiteral("snapshot-cover"));
+    SaveArtefact(picture, "snapshot-cover");
     EXPECT_TRUE(Filled(picture, picture.rect(), kBefore)) << "the cover does not show the view as it was";
 
     cover->Uncover();

@@ -1,6 +1,7 @@
 #include "views/blocks/MobilePromotionBarWnd.h"
 
 #include "BlockFixture.h"
+#include "support/TempHome.h"
 #include "support/Waiting.h"
 #include "views/framework/AddressLink.h"
 #include "views/framework/UiFonts.h"
@@ -37,7 +38,7 @@ protected:
 TEST_F(MobilePromotionBarWndTest, PictureTextAndStoreButtonsSitWhereTheBarPutsThem)
 {
     const QImage picture = Picture(*bar);
-    SaveArtefact(picture, QStringLiteral("mobile-promotion-bar"));
+    SaveArtefact(picture, "mobile-promotion-bar");
     EXPECT_TRUE(Is(picture, 2, 2, kBackground));
     EXPECT_TRUE(Filled(picture, QRect(0, 54, 600, 1), kBottomLine)) << "bottom line";
     EXPECT_TRUE(Is(picture, 2, 53, kBackground));
@@ -59,12 +60,12 @@ TEST_F(MobilePromotionBarWndTest, PictureTextAndStoreButtonsSitWhereTheBarPutsTh
     const QRect column(24 + 22, 0, first.x() - 4 - (24 + 22), 54);
     EXPECT_EQ(bar->TextRect().left(), column.left());
     EXPECT_EQ(bar->TextRect().right(), column.right());
-    EXPECT_FALSE(Holds(picture, QRect(40, 0, column.left() - 40, 54), kTextColour)) << "text left of its column";
-    EXPECT_FALSE(Holds(picture, QRect(column.right() + 1, 0, first.x() - column.right() - 1, 54), kTextColour))
+    EXPECT_FALSE(HasColour(picture, kTextColour, QRect(40, 0, column.left() - 40, 54))) << "text left of its column";
+    EXPECT_FALSE(HasColour(picture, kTextColour, QRect(column.right() + 1, 0, first.x() - column.right() - 1, 54)))
         << "text runs into the buttons";
     int top = 55, bottom = -1;
     for (int y = 0; y < 54; ++y) {
-        if (Holds(picture, QRect(column.left(), y, column.width(), 1), kTextColour)) {
+        if (HasColour(picture, kTextColour, QRect(column.left(), y, column.width(), 1))) {
             top = std::min(top, y);
             bottom = y;
         }

@@ -122,7 +122,7 @@ protected:
                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
         }
         const QRect band(left, 0, Advance(text), picture.height());
-        return Holds(picture, band, kTextColour) && picture.copy(band) == expected.copy(band);
+        return HasColour(picture, kTextColour, band) && picture.copy(band) == expected.copy(band);
     }
 
     // Checks the whole bar for one state.
@@ -130,7 +130,7 @@ protected:
     {
         const QImage picture = Picture(*bar);
         if (artefact != nullptr)
-            SaveArtefact(picture, QString::fromLatin1(artefact));
+            SaveArtefact(picture, artefact);
         EXPECT_TRUE(Is(picture, 2, 2, kBackground));
         EXPECT_TRUE(Is(picture, picture.width() - 2, 37, kBackground));
         EXPECT_TRUE(ShowsPicture(picture, QPoint(16, 12),
@@ -212,7 +212,7 @@ TEST_F(StatusBarWndTest, ALongDeviceNameEndsInAnEllipsisInsideTheBar)
     session.SetSession(true, std::string(200, 'W'));
     CreateBar();
     const QImage picture = Picture(*bar);
-    SaveArtefact(picture, QStringLiteral("status-bar-long-name"));
+    SaveArtefact(picture, "status-bar-long-name");
     EXPECT_TRUE(Filled(picture, QRect(600 - 16, 0, 16, 40), kBackground)) << "the name runs into the right margin";
 }
 

@@ -50,12 +50,9 @@ CImageComboBox::CImageComboBox(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-CImageComboBox::~CImageComboBox()
-{
-    // The list view keeps a pointer to the delegate; hand it back a plain one
-    // before ours goes.
-    setItemDelegate(nullptr);
-}
+// The list view watches its delegate through a guarded pointer, so ours may
+// go before the view does.
+CImageComboBox::~CImageComboBox() = default;
 
 void CImageComboBox::SetImages(const QImage& normal, const QImage& hover, const QImage& pressed)
 {

@@ -23,12 +23,13 @@
 
 namespace DarIdadod::View {
 
+// A null picture is absent.
 struct ButtonSkin {
-    QImage normal;
-    QImage down;
-    QImage over;
-    QImage disabled;
-    QImage focus;
+    QImage normal = {};
+    QImage down = {};
+    QImage over = {};
+    QImage disabled = {};
+    QImage focus = {};
 };
 
 // A text button's look: background colours per state, text colour, font and
