@@ -1,12 +1,17 @@
 #include "controller/DarIdadodController.h"
 
+#include "RecordingHost.h"
+#include "support/EventLoop.h"
 #include "support/StandInView.h"
+#include "support/TempHome.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace DarIdadod::Controller {
 namespace {
@@ -73,6 +78,45 @@ TEST(ControllerViewsTest, ViewsAreDestroyedWithTheController)
     EXPECT_EQ(std::count_if(journal.begin(), journal.end(),
                             [](const std::string& line) { return line.ends_with(" destroyed"); }),
               10);
+}
+
+// What the status bar reads: the session and the name its phone gave, heard
+// of on the main thread when a host's thread starts and ends the session.
+TEST(ControllerViewsTest, ViewsSeeTheSessionItsPhoneAndItsEnd)
+{
+    class Observer final : public View::IControllerObserver {
+    public:
+        void OnControllerNotification(int message) override { heard.push_back(message); }
+        std::vector<int> heard;
+    } observer;
+    DarIdadod::Test::EnsureEventLoop();
+    DarIdadod::Test::TempHome home;
+    CDarIdadodController controller(std::string(64, 'a'));
+    ASSERT_EQ(controller.Start(home.File("daridadod.sqlite")), 0);
+    View::ISessionStatusSource& status = controller;
+    status.RegisterObserver(&observer);
+    DarIdadod::Test::RecordingHost host(&controller);
+    EXPECT_FALSE(status.IsSessionConnected());
+
+    std::thread session([&] {
+        host.BeginSession();
+        host.SetSessionInfo({"phone-1", "Kitchen tablet", "android", "1.0"});
+        controller.OnSessionStarted(&host);
+    });
+    session.join();
+    ASSERT_TRUE(DarIdadod::Test::PumpUntil([&] { return !observer.heard.empty(); }));
+    EXPECT_EQ(observer.heard, std::vector<int>{View::kNotifySessionStarted});
+    EXPECT_TRUE(status.IsSessionConnected());
+    EXPECT_EQ(status.SessionDeviceName(), "Kitchen tablet");
+
+    std::thread end([&] { controller.OnSessionEnded(&host); });
+    end.join();
+    ASSERT_TRUE(DarIdadod::Test::PumpUntil([&] { return observer.heard.size() == 2; }));
+    EXPECT_EQ(observer.heard.back(), View::kNotifySessionEnded);
+    EXPECT_FALSE(status.IsSessionConnected());
+    EXPECT_EQ(status.SessionDeviceName(), "");
+    status.UnregisterObserver(&observer);
+    controller.Stop();
 }
 
 }  // namespace
