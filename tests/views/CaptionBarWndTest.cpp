@@ -26,7 +26,7 @@ protected:
         host->resize(600, 565);
         host->move(100, 100);
         bar = MakeView<CCaptionBarWnd>(flags);
-        bar->CreateBlock(*host, QStringLiteral("DarIdadodCaptionBarWnd"), QRect());
+        bar->CreateBlock(*host, QString::fromLatin1(CCaptionBarWnd::kWindowName), QRect());
         host->show();
     }
 

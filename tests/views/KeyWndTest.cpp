@@ -44,6 +44,7 @@ TEST_F(KeyWndTest, DrawsUpToFourCharactersEachUnderlinedAndLeavesTheOtherCellsEm
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("key text \"") + c.text + "\"");
         key->SetKeyText(QString::fromLatin1(c.text));
+        EXPECT_EQ(key->accessibleName(), QString::fromLatin1(c.text).left(4));
         const QImage picture = Picture(*key);
         ASSERT_EQ(picture.size(), CKeyWnd::kSize);
         if (c.artefact != nullptr)

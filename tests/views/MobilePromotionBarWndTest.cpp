@@ -28,7 +28,7 @@ protected:
     MobilePromotionBarWndTest()
     {
         host.resize(600, 400);
-        bar->CreateBlock(host, QStringLiteral("DarIdadodMobilePromotionBar"), QRect(0, 0, 600, 55));
+        bar->CreateBlock(host, QString::fromLatin1(CMobilePromotionBarWnd::kWindowName), QRect(0, 0, 600, 55));
     }
 
     QWidget host;

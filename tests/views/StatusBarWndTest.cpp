@@ -103,7 +103,7 @@ protected:
     void CreateBar()
     {
         bar = MakeView<CStatusBarWnd>(session);
-        bar->CreateBlock(host, QStringLiteral("DarIdadodStatusBarWnd"), QRect(0, 0, 10, 10));
+        bar->CreateBlock(host, QString::fromLatin1(CStatusBarWnd::kWindowName), QRect(0, 0, 10, 10));
     }
 
     static int Advance(const QString& text) { return QFontMetrics(UiFontPoints(13, false)).horizontalAdvance(text); }

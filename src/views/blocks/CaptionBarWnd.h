@@ -17,6 +17,8 @@ class CCaptionBarWnd final : public IDarIdadodWnd {
 public:
     enum ButtonFlag { kCloseButton = 1, kMinimiseButton = 2 };
 
+    // The name the main window gives its caption bar.
+    static constexpr const char* kWindowName = "DarIdadodCaptionBarWnd";
     static constexpr int kHeight = 30;
     static constexpr int kCloseId = 1280;
     static constexpr int kMinimiseId = 1281;

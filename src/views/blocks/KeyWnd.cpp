@@ -15,13 +15,18 @@ const QColor kBarColour(255, 119, 1);
 
 }  // namespace
 
-CKeyWnd::CKeyWnd() = default;
+CKeyWnd::CKeyWnd()
+{
+    // A screen reader reads the key the pictures show.
+    setAccessibleName(text_);
+}
 
 void CKeyWnd::SetKeyText(const QString& text)
 {
     if (text == text_)
         return;
     text_ = text;
+    setAccessibleName(text_.left(kMaxCharacters));
     update();
 }
 

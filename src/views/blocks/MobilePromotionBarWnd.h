@@ -13,6 +13,8 @@ namespace DarIdadod::View {
 
 class CMobilePromotionBarWnd final : public IDarIdadodWnd {
 public:
+    // The name the pairing intro page gives its bar.
+    static constexpr const char* kWindowName = "DarIdadodMobilePromotionBar";
     static constexpr int kHeight = 55;
     static constexpr QPoint kPicturePosition{16, 16};
     // The text starts this far right of the picture's width.

@@ -15,6 +15,7 @@ class ISessionStatusSource;
 
 class CStatusBarWnd final : public IDarIdadodWnd, public IControllerObserver {
 public:
+    static constexpr const char* kWindowName = "DarIdadodStatusBarWnd";
     static constexpr int kHeight = 40;
     static constexpr int kStateImageLeft = 16;
     static constexpr int kLabelGap = 3;
