@@ -32,7 +32,6 @@ public:
         log_.push_back("CreateContent at " + std::to_string(pos().x()) + "," + std::to_string(pos().y()));
         button = std::make_unique<CxSkinButton>(this);
         button->setGeometry(10, 10, 40, 20);
-        button->show();
     }
     void DestroyContent() override
     {
@@ -144,6 +143,7 @@ TEST_F(DarIdadodWndTest, BlocksAreVisibleChildrenWithoutErase)
     EXPECT_FALSE(bar->isHidden());
     EXPECT_EQ(bar->geometry(), QRect(0, 0, 600, 30));
     EXPECT_TRUE(bar->testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_TRUE(bar->button->isVisibleTo(&parent)) << "what CreateContent made shows with the bar";
 }
 
 TEST_F(DarIdadodWndTest, AnIncompleteDrawingNeverReachesTheScreen)

@@ -63,13 +63,20 @@ TEST_F(DrawingServicesTest, FontCacheKeysByHeightAndWeightUntilCleared)
 
 TEST_F(DrawingServicesTest, FontsFitTheirCellHeight)
 {
-    CUiFonts fonts([] { return std::string(CViewLanguage::kDefaultFaceName); });
-    for (const int height : {12, 16, 17, 22, 28}) {
-        for (const bool bold : {false, true}) {
-            const QFontMetrics metrics(fonts.Font(height, bold));
-            EXPECT_LE(metrics.height(), height) << CUiFonts::Key(height, bold) << " does not fit its line";
-            EXPECT_GE(metrics.height(), height - 2) << CUiFonts::Key(height, bold) << " is needlessly small";
+    // The English and the Korean pack's faces.
+    for (const char* face : {CViewLanguage::kDefaultFaceName, "NanumGothic"}) {
+        SCOPED_TRACE(face);
+        CUiFonts fonts([face] { return std::string(face); });
+        for (const int height : {12, 16, 17, 22, 28}) {
+            for (const bool bold : {false, true}) {
+                const QFontMetrics metrics(fonts.Font(height, bold));
+                EXPECT_LE(metrics.height(), height) << CUiFonts::Key(height, bold) << " does not fit its line";
+                EXPECT_GE(metrics.height(), height - 2) << CUiFonts::Key(height, bold) << " is needlessly small";
+            }
         }
+        TextBitmapSpec spec{QColor(255, 119, 1), Qt::white, fonts.Font(PointsToPixels(13), true),
+                            QStringLiteral("페어링 키 요청 Request"), 160, 40, true, 5, 2};
+        Support::SaveArtefact(MakeTextBitmap(spec), std::string("text_bitmap_") + face);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTest>
@@ -120,6 +121,28 @@ TEST_F(ImageControlsTest, CheckBoxSizesToPictureGapAndLabel)
         << "the label follows the gap";
 }
 
+TEST_F(ImageControlsTest, AssistiveToolsSeeACheckBoxTheyCanToggle)
+{
+    CImageCheckBox box(panel_.get());
+    StyleCheckBox(box, QStringLiteral("Use a fixed code"));
+    CheckAnswer answer;
+    box.SetHandler(&answer);
+
+    QAccessibleInterface* described = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(described, nullptr);
+    EXPECT_EQ(described->role(), QAccessible::CheckBox);
+    EXPECT_EQ(described->text(QAccessible::Name), QStringLiteral("Use a fixed code"));
+    EXPECT_TRUE(described->state().checkable);
+    EXPECT_FALSE(described->state().checked);
+
+    QAccessibleActionInterface* actions = described->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(box.IsChecked());
+    EXPECT_EQ(answer.asked, 1) << "a toggle from a tool is a click: the handler is asked";
+    EXPECT_TRUE(described->state().checked);
+}
+
 // Counts OnRadioChanged.
 class RadioWatcher : public IImageRadioButtonEventHandler {
 public:
@@ -198,6 +221,7 @@ TEST_F(ImageRadioTest, OptionsFollowTheTitleColumnInARowOrAColumn)
     EXPECT_EQ(column.Option(1)->y(), column.Option(0)->geometry().bottom() + 1 + 10);
     for (int index = 0; index < row.OptionCount(); ++index) {
         EXPECT_EQ(row.Option(index)->objectName(), QStringLiteral("CImageRadioButton"));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(row.Option(index))->role(), QAccessible::RadioButton);
     }
     EXPECT_TRUE(row.rect().contains(row.Option(2)->geometry())) << "size to content holds every option";
 

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
@@ -58,6 +60,28 @@ TEST_F(VCEditTest, DigitsOnlyKeepsLettersOutTypedOrPasted)
     QGuiApplication::clipboard()->setText(QStringLiteral("4567"));
     edit_->paste();
     EXPECT_EQ(edit_->text(), QStringLiteral("23456")) << "pasted digits are taken, up to the length limit";
+}
+
+TEST_F(VCEditTest, DigitsOnlyStillLetsTheWindowSeeEscapeAndEnter)
+{
+    edit_->SetDigitsOnly(true);
+    const struct {
+        const char* label;
+        Qt::Key key;
+        const char* text;
+        bool reachesWindow;
+    } keys[] = {
+        {"a letter", Qt::Key_A, "a", false},
+        {"Escape", Qt::Key_Escape, "\x1b", true},
+        {"Return", Qt::Key_Return, "\r", true},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.label);
+        QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier, QString::fromLatin1(k.text));
+        QApplication::sendEvent(edit_.get(), &press);
+        EXPECT_EQ(!press.isAccepted(), k.reachesWindow);
+    }
+    EXPECT_TRUE(edit_->text().isEmpty());
 }
 
 TEST_F(VCEditTest, PlainModeTakesAnyTextAndMaskedModeHidesIt)

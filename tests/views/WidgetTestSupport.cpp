@@ -60,7 +60,8 @@ void SaveArtefact(const QImage& image, const std::string& name)
 {
     const QString folder = QStringLiteral(VIEW_ARTEFACT_DIR);
     QDir().mkpath(folder);
-    const QString path = folder + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png");
+    const QString file = QString::fromStdString(name).replace(QLatin1Char(' '), QLatin1Char('_'));
+    const QString path = folder + QLatin1Char('/') + file + QStringLiteral(".png");
     EXPECT_TRUE(image.save(path)) << "cannot write " << path.toStdString();
 }
 

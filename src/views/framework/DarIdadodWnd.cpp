@@ -73,9 +73,10 @@ bool IDarIdadodWnd::CreateBlock(QWidget& parent, const QString& windowName, cons
     setParent(&parent);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setGeometry(rect);
-    show();
     contentCreated_ = true;
     CreateContent();
+    // Shown after its content, so that the children made there show with it.
+    show();
     return true;
 }
 

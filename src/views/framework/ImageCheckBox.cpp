@@ -1,7 +1,9 @@
 #include "views/framework/ImageCheckBox.h"
 
+#include "views/framework/CheckBoxAccessible.h"
 #include "views/framework/ControlEvents.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -15,6 +17,7 @@ CImageCheckBox::CImageCheckBox(QWidget* parent) : ICustomDrawWnd(parent), font_(
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    CCheckBoxAccessible::Install();
 }
 
 void CImageCheckBox::SetImages(const QImage& checked, const QImage& unchecked)
@@ -52,10 +55,21 @@ void CImageCheckBox::SetGap(int gap)
 
 void CImageCheckBox::SetChecked(bool checked)
 {
-    if (checked_ != checked) {
-        checked_ = checked;
-        update();
+    SetCheckedAndTell(checked);
+}
+
+void CImageCheckBox::SetCheckedAndTell(bool checked)
+{
+    if (checked_ == checked) {
+        return;
     }
+    checked_ = checked;
+    update();
+    // Assistive tools hear of the new state.
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 QSize CImageCheckBox::ImageSize() const
@@ -97,8 +111,7 @@ void CImageCheckBox::Click()
     if (handler_ != nullptr && !handler_->OnCheckChanging(this)) {
         return;
     }
-    checked_ = !checked_;
-    update();
+    SetCheckedAndTell(!checked_);
 }
 
 bool CImageCheckBox::DrawControl(QPainter& painter, const QRect& client)

@@ -54,6 +54,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void SetCheckedAndTell(bool checked);
     QSize LabelSize() const;
     QSize ImageSize() const;
 

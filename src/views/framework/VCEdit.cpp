@@ -22,6 +22,11 @@ bool IsEditingKey(int key)
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_Delete:
+    // They type nothing; the edit hands them on to the window, which may
+    // close or refuse them as it does for any other control.
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
         return true;
     default:
         return false;

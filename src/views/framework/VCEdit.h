@@ -1,9 +1,10 @@
 #pragma once
 
 // An edit box for one line, its text vertically centred, with an optional
-// digits-only mode (only digits reach the text, typed or pasted; the
-// editing keys and the usual shortcuts still work), a masked mode for codes,
-// a length limit and a cue text shown while it is empty.
+// digits-only mode (only digits reach the text, typed or pasted; the editing
+// keys and the usual shortcuts still work; Escape and Enter reach the
+// window), a masked mode for codes, a length limit and a cue text shown
+// while it is empty.
 
 #include <QLineEdit>
 #include <QString>
