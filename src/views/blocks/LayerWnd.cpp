@@ -7,10 +7,9 @@ namespace DarIdadod::View {
 
 CLayerWnd::CLayerWnd() = default;
 
-void CLayerWnd::CreateContent()
+void CLayerWnd::setVisible(bool visible)
 {
-    // A block is created visible; the cover appears only while covering.
-    hide();
+    IDarIdadodWnd::setVisible(visible && !snapshot_.isNull());
 }
 
 void CLayerWnd::Cover(QWidget& target)

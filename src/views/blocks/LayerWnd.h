@@ -23,8 +23,10 @@ public:
 
     const QImage& Snapshot() const { return snapshot_; }
 
-    void CreateContent() override;
     bool DrawView(QPainter& painter, const QRect& client) override;
+    // A cover without a picture never shows (a block is shown when it is
+    // created; the cover waits for Cover).
+    void setVisible(bool visible) override;
 
 private:
     QImage snapshot_;
