@@ -101,6 +101,17 @@ TEST_F(DarIdadodWndTest, ContentViewCoversTheAreaHiddenAndDestroysItsContentFirs
     EXPECT_TRUE(area.findChildren<QWidget*>().isEmpty()) << "the view left its area";
 }
 
+TEST_F(DarIdadodWndTest, AViewGoneWithItsParentIsNotDeletedTwice)
+{
+    auto area = std::make_unique<QWidget>();
+    ViewPtr<IDarIdadodWnd> view = MakeView<RecordingView>(log_);
+    ASSERT_TRUE(view->CreateContentView(*area, QStringLiteral("DarIdadodHelpWnd")));
+    area.reset();
+    EXPECT_FALSE(view) << "the owner sees that the parent took the view along";
+    view.reset();
+    EXPECT_EQ(log_, std::vector<std::string>{"CreateContent at 0,0"});
+}
+
 TEST_F(DarIdadodWndTest, PopupsAreFramelessFixedAndCentredAfterTheirContent)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();

@@ -13,12 +13,14 @@
 #include "views/framework/WindowDrag.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 class QPainter;
@@ -108,18 +110,66 @@ private:
     CWindowDrag drag_;
 };
 
-// Owns a view: DestroyContent runs while the view is still whole, then the
-// view is deleted (which removes it from its parent widget).
+// Deletes a view after running its DestroyContent while it is still whole.
 struct ViewDeleter {
     void operator()(IDarIdadodWnd* view) const;
 };
+
+// Owns a view: DestroyContent runs while the view is still whole, then the
+// view is deleted (which removes it from its parent widget). A view that its
+// parent widget deleted first is simply gone: the pointer notices and does
+// nothing, so the order in which owner and parent go does not matter.
 template <typename View>
-using ViewPtr = std::unique_ptr<View, ViewDeleter>;
+class ViewPtr {
+public:
+    ViewPtr() = default;
+    explicit ViewPtr(std::unique_ptr<View> view) : view_(view.release()) {}
+    ~ViewPtr() { reset(); }
+
+    ViewPtr(const ViewPtr&) = delete;
+    ViewPtr& operator=(const ViewPtr&) = delete;
+    ViewPtr(ViewPtr&& other) noexcept : view_(other.release()) {}
+    template <typename Derived>
+        requires std::is_base_of_v<View, Derived>
+    ViewPtr(ViewPtr<Derived>&& other) noexcept : view_(other.release())
+    {
+    }
+    ViewPtr& operator=(ViewPtr&& other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            view_ = other.release();
+        }
+        return *this;
+    }
+
+    void reset()
+    {
+        if (View* view = release()) {
+            ViewDeleter()(view);
+        }
+    }
+    // Gives up ownership; the view is the caller's (or its parent's).
+    View* release()
+    {
+        View* view = view_.data();
+        view_ = nullptr;
+        return view;
+    }
+
+    View* get() const { return view_.data(); }
+    View* operator->() const { return view_.data(); }
+    View& operator*() const { return *view_.data(); }
+    explicit operator bool() const { return !view_.isNull(); }
+
+private:
+    QPointer<View> view_;
+};
 
 template <typename View, typename... Args>
 ViewPtr<View> MakeView(Args&&... args)
 {
-    return ViewPtr<View>(std::make_unique<View>(std::forward<Args>(args)...).release());
+    return ViewPtr<View>(std::make_unique<View>(std::forward<Args>(args)...));
 }
 
 }  // namespace DarIdadod::View
