@@ -36,7 +36,7 @@ public:
         view->CreatePopup(QString::fromUtf8(spec.windowName.data(), static_cast<qsizetype>(spec.windowName.size())),
                           QSize(spec.width, spec.height), spec.topmost);
         made.push_back(view.get());
-        return std::make_unique<CManagedWidgetView>(ViewPtr<IDarIdadodWnd>(view.release()));
+        return std::make_unique<CManagedWidgetView>(ViewPtr<IDarIdadodWnd>(std::move(view)));
     }
     std::vector<CountingView*> made;
 };
