@@ -11,7 +11,7 @@ packages=(
   libcpp-httplib-dev libcli11-dev openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth fonts-nanum fonts-dejavu-core dbus-daemon
+  xvfb xauth openbox xdotool fonts-nanum fonts-dejavu-core dbus-daemon
   iproute2 util-linux ca-certificates
 )
 

@@ -100,6 +100,7 @@ enum class UiText : int {
     LanguageId = 219,
     SettingName = 220,
     PromotionBar = 222,
+    PairingPaused = 230,
 };
 
 struct UiTextUse {
@@ -154,7 +155,7 @@ inline constexpr std::array kUiTexts = {
     UiTextUse{UiText::LanguageName}, UiTextUse{UiText::TrayOpen},
     UiTextUse{UiText::TrayExit}, UiTextUse{UiText::TrayLanguage},
     UiTextUse{UiText::LanguageId}, UiTextUse{UiText::SettingName},
-    UiTextUse{UiText::PromotionBar},
+    UiTextUse{UiText::PromotionBar}, UiTextUse{UiText::PairingPaused},
 };
 
 }  // namespace DarIdadod::Language

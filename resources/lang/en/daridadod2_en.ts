@@ -454,5 +454,10 @@ It sleeps when the count reaches zero.</translation>
         <source>Get the DarIdadod2 app and use your phone as a remote for this PC.</source>
         <translation>Get the DarIdadod2 app and use your phone as a remote for this PC.</translation>
     </message>
+    <message id="230">
+        <extracomment>Authorisation code window, instead of text 141 while wrong codes pause pairing; the countdown above shows the time left</extracomment>
+        <source>Too many wrong codes were typed. Pairing resumes when the time runs out.</source>
+        <translation>Too many wrong codes were typed. Pairing resumes when the time runs out.</translation>
+    </message>
 </context>
 </TS>

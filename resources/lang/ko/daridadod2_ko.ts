@@ -454,5 +454,10 @@ It sleeps when the count reaches zero.</source>
         <source>Get the DarIdadod2 app and use your phone as a remote for this PC.</source>
         <translation>DarIdadod2 앱을 받아 휴대폰을 이 PC의 리모컨으로 쓰세요.</translation>
     </message>
+    <message id="230">
+        <extracomment>Authorisation code window, instead of text 141 while wrong codes pause pairing; the countdown above shows the time left</extracomment>
+        <source>Too many wrong codes were typed. Pairing resumes when the time runs out.</source>
+        <translation>잘못된 코드가 너무 많이 입력되었습니다. 시간이 지나면 다시 연결할 수 있습니다.</translation>
+    </message>
 </context>
 </TS>

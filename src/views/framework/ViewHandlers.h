@@ -6,6 +6,7 @@
 namespace DarIdadod::View {
 
 class CAuthCodeWndModel;
+class CMessageWnd;
 
 class IAuthCodeWndHandler {
 public:
@@ -14,6 +15,20 @@ public:
     virtual void OnAuthCodeExpired(CAuthCodeWndModel* window) = 0;
     // The user cancelled the authorisation.
     virtual void OnAuthCodeCancel(CAuthCodeWndModel* window) = 0;
+};
+
+// The message panel's three buttons. The message box that holds the panel
+// ends with its result; the controller, which keeps a hidden panel of its
+// own, hides that one.
+class IMessageWndHandler {
+public:
+    virtual ~IMessageWndHandler() = default;
+    // The close button in the title band.
+    virtual void OnMessageClose(CMessageWnd* window) = 0;
+    // The first button (OK or Yes).
+    virtual void OnMessageAccept(CMessageWnd* window) = 0;
+    // The second button (Cancel or No).
+    virtual void OnMessageDecline(CMessageWnd* window) = 0;
 };
 
 }  // namespace DarIdadod::View
