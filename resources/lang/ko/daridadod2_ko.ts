@@ -281,7 +281,7 @@ It restarts when the count reaches zero.</source>
         <extracomment>Power window: two lines, split at the line break</extracomment>
         <source>Your phone asked to put this PC to sleep.
 It sleeps when the count reaches zero.</source>
-        <translation>휴대폰에서 이 PC를 절전 모드로 전환하라고 요청했습니다.
+        <translation>휴대폰에서 이 PC의 절전을 요청했습니다.
 카운트가 0이 되면 절전 모드로 들어갑니다.</translation>
     </message>
     <message id="169">

@@ -27,6 +27,12 @@ void CAuthCodeWndModel::SetListener(Listener listener)
     listener_ = std::move(listener);
 }
 
+void CAuthCodeWndModel::SetNumberSource(NumberSource source)
+{
+    std::lock_guard lock(lock_);
+    numberSource_ = std::move(source);
+}
+
 void CAuthCodeWndModel::SetFixedCodeMode(bool fixed)
 {
     std::lock_guard lock(lock_);
@@ -41,10 +47,11 @@ void CAuthCodeWndModel::SetViaRelay(bool viaRelay)
 
 // Four decimal digits drawn uniformly from the secure generator, so that
 // nobody can work the code out from the time the window opened.
-std::string CAuthCodeWndModel::DrawCode()
+std::string CAuthCodeWndModel::DrawCode() const
 {
     std::uint32_t number = 0;
-    if (!Platform::SecureRandomBelow(10000, number))
+    const bool drawn = numberSource_ ? numberSource_(number) : Platform::SecureRandomBelow(10000, number);
+    if (!drawn || number >= 10000)
         return {};
     char text[8];
     std::snprintf(text, sizeof text, "%04u", static_cast<unsigned>(number));

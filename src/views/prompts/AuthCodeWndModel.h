@@ -11,6 +11,7 @@
 // main thread.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -41,6 +42,11 @@ public:
 
     // Tests replace the clock instead of waiting.
     void SetClock(Clock clock);
+
+    // Where the numbers behind the codes come from (0 to 9999, false when
+    // none could be had): the secure generator, unless a test says otherwise.
+    using NumberSource = std::function<bool(std::uint32_t& number)>;
+    void SetNumberSource(NumberSource source);
 
     // The presenter that draws (or prints) the window and runs its one-second
     // timer while TimerRunning() is true. Called outside the model's lock.
@@ -83,7 +89,8 @@ public:
 
 private:
     void Notify(Change change);
-    static std::string DrawCode();
+    // Lock held.
+    std::string DrawCode() const;
     // Seconds the current code has left at `now`: its lifetime less the whole
     // seconds since it was drawn; below 0 once it expired. Lock held.
     int RemainingAt(TimePoint now) const;
@@ -92,6 +99,7 @@ private:
 
     mutable std::mutex lock_;  // guards everything below
     Clock clock_;
+    NumberSource numberSource_;
     Listener listener_;
     bool visible_ = false;
     bool fixedCode_ = false;

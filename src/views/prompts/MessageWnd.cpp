@@ -201,8 +201,14 @@ bool CMessageWnd::DrawView(QPainter& painter, const QRect& client)
     if (text_.isEmpty()) {
         painter.drawRect(message.adjusted(0, 0, -1, -1));
     } else {
+        // Text beyond the tallest panel is cut off at a whole line.
+        QRect shown = message;
+        const QFontMetrics metrics(painter.font());
+        const int fullHeight = metrics.boundingRect(QRect(0, 0, message.width(), 1 << 20), kTextFlags, text_).height();
+        if (fullHeight > message.height())
+            shown.setHeight(std::max(metrics.height(), message.height() / metrics.lineSpacing() * metrics.lineSpacing()));
         painter.save();
-        painter.setClipRect(message);
+        painter.setClipRect(shown);
         painter.drawText(message, kTextFlags, text_);
         painter.restore();
     }

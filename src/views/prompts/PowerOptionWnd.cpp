@@ -199,10 +199,11 @@ bool CPowerOptionWnd::DrawView(QPainter& painter, const QRect& client)
     painter.setPen(kMessageColour);
     const QFontMetrics metrics(message);
     // A line too long for the window ends in an ellipsis rather than at its edge.
-    painter.drawText(layout_.firstLine, kLineFlags,
-                     metrics.elidedText(firstLine_, Qt::ElideRight, layout_.firstLine.width()));
-    painter.drawText(layout_.secondLine, kLineFlags,
-                     metrics.elidedText(secondLine_, Qt::ElideRight, layout_.secondLine.width()));
+    const auto fitted = [&](const QString& line, int width) {
+        return metrics.horizontalAdvance(line) <= width ? line : metrics.elidedText(line, Qt::ElideRight, width);
+    };
+    painter.drawText(layout_.firstLine, kLineFlags, fitted(firstLine_, layout_.firstLine.width()));
+    painter.drawText(layout_.secondLine, kLineFlags, fitted(secondLine_, layout_.secondLine.width()));
 
     // The frame below the caption bar: left, bottom and right edges.
     painter.setPen(kFrame);
