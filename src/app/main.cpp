@@ -3,8 +3,10 @@
 #include "platform/ExitStatus.h"
 #include "platform/MainThread.h"
 #include "shell/CommandLine.h"
+#include "shell/DesktopCompanion.h"
 #include "shell/HeadlessCompanion.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -31,6 +33,13 @@ int main(int argc, char** argv)
     for (const std::string& argument : commandLine.unknownArguments)
         std::fprintf(stderr, "%s\n", Shell::UnknownArgumentLine(kProgram, argument).c_str());
 
+    // With a display the prompts are windows; without one, console lines.
+    if (Shell::CDesktopCompanion::DisplayAvailable()) {
+        QApplication app(argc, argv);
+        Platform::MainThread::Attach();
+        Shell::CDesktopCompanion companion;
+        return companion.Run();
+    }
     QCoreApplication app(argc, argv);
     Platform::MainThread::Attach();
     Shell::CHeadlessCompanion companion;

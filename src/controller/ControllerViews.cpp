@@ -5,6 +5,26 @@
 
 namespace DarIdadod::Controller {
 
+void CDarIdadodController::CreatePopups(View::IPopupFactory& factory)
+{
+    popups_.Create(factory);
+}
+
+void CDarIdadodController::OnMessageClose(View::CMessageWnd*)
+{
+    popups_.HideIfVisible(View::PopupKind::Message);
+}
+
+void CDarIdadodController::OnMessageAccept(View::CMessageWnd*)
+{
+    popups_.HideIfVisible(View::PopupKind::Message);
+}
+
+void CDarIdadodController::OnMessageDecline(View::CMessageWnd*)
+{
+    popups_.HideIfVisible(View::PopupKind::Message);
+}
+
 void CDarIdadodController::ShowTutorial()
 {
     popups_.ShowIfHidden(View::PopupKind::Tutorial);

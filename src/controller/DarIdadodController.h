@@ -108,13 +108,14 @@ struct DiagnosticRecord {
 
 class CDarIdadodController final : public CDarIdadodHostHandler,
                                    public View::IAuthCodeWndHandler,
+                                   public View::IMessageWndHandler,
                                    public AppController::IAppControllerEventHandler,
                                    public IPowerControlLink,
                                    public IFileServiceHost,
                                    public View::ISessionStatusSource {
 public:
     // With a popup factory (a desktop shell) the popups are made at once,
-    // hidden; without one (headless) there are none.
+    // hidden; without one (headless) there are none until CreatePopups.
     explicit CDarIdadodController(std::string pcUdid, View::IPopupFactory* popupFactory = nullptr);
     ~CDarIdadodController() override;
 
@@ -164,6 +165,9 @@ public:
     // The views (ControllerViews.cpp), on the main thread. The popups it
     // owns; a popup the shell did not make is skipped by everything.
     View::IManagedView* Popup(View::PopupKind kind) const { return popups_.Find(kind); }
+    // Makes the popups once, for a shell whose factory needs the controller
+    // (the prompt windows draw its models); a second call makes nothing.
+    void CreatePopups(View::IPopupFactory& factory);
     // The tutorial, the promotion window and the diagnostic window appear
     // only when they are hidden, where they are.
     void ShowTutorial();
@@ -223,6 +227,12 @@ public:
     // IAuthCodeWndHandler
     void OnAuthCodeExpired(View::CAuthCodeWndModel* window) override;
     void OnAuthCodeCancel(View::CAuthCodeWndModel* window) override;
+
+    // IMessageWndHandler: the controller's own message panel, which nothing
+    // shows, is hidden by each of its buttons (ControllerViews.cpp).
+    void OnMessageClose(View::CMessageWnd* window) override;
+    void OnMessageAccept(View::CMessageWnd* window) override;
+    void OnMessageDecline(View::CMessageWnd* window) override;
 
     // IAppControllerEventHandler: the player bridges' callbacks (ControllerPlayers.cpp).
     void OnMonitorStarted(bool running, AppController::IAppController* bridge) override;

@@ -31,15 +31,17 @@ void Install(void (*handler)(int))
 
 }  // namespace
 
-CSignalQuit::CSignalQuit()
+CSignalQuit::CSignalQuit(std::function<void()> quit)
 {
+    if (!quit)
+        quit = [] { QCoreApplication::quit(); };
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalSockets) != 0)
         return;
     notifier_ = std::make_unique<QSocketNotifier>(signalSockets[0], QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [] {
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [quit = std::move(quit)] {
         char byte;
         [[maybe_unused]] const auto read = ::read(signalSockets[0], &byte, 1);
-        QCoreApplication::quit();
+        quit();
     });
     Install(OnQuitSignal);
 }

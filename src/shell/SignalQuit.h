@@ -4,6 +4,7 @@
 // instead of killing the process: the signal handler only writes a byte to a
 // socket that the main thread watches.
 
+#include <functional>
 #include <memory>
 
 class QSocketNotifier;
@@ -12,7 +13,9 @@ namespace DarIdadod::Shell {
 
 class CSignalQuit {
 public:
-    CSignalQuit();
+    // `quit` runs on the main thread when a signal came; by default the
+    // event loop ends.
+    explicit CSignalQuit(std::function<void()> quit = {});
     ~CSignalQuit();
 
     CSignalQuit(const CSignalQuit&) = delete;

@@ -57,6 +57,30 @@ TEST(ControllerViewsTest, LanguageSwitchReachesPopupsAndContentViewsButNotTheDia
     EXPECT_THAT(journal, Not(Contains("DarIdadod S Wnd ReloadTexts")));
 }
 
+TEST(ControllerViewsTest, PopupsMadeAfterConstructionOnceAndTheOwnMessagePanelHiddenByItsButtons)
+{
+    ViewJournal journal;
+    StandInViewFactory factory(journal);
+    CDarIdadodController controller(std::string(64, 'a'));
+    controller.CreatePopups(factory);
+    controller.CreatePopups(factory);
+    EXPECT_EQ(factory.popupSpecs.size(), 6U) << "popups are made once";
+
+    auto* panel = factory.Made("DarIdadod Message Wnd");
+    ASSERT_NE(panel, nullptr);
+    using Operation = void (CDarIdadodController::*)(View::CMessageWnd*);
+    for (Operation operation : {&CDarIdadodController::OnMessageClose, &CDarIdadodController::OnMessageAccept,
+                                &CDarIdadodController::OnMessageDecline}) {
+        panel->visible = true;
+        journal.clear();
+        (controller.*operation)(nullptr);
+        EXPECT_THAT(journal, ElementsAre("DarIdadod Message Wnd OnHideView", "DarIdadod Message Wnd Hide"));
+        journal.clear();
+        (controller.*operation)(nullptr);
+        EXPECT_TRUE(journal.empty()) << "a hidden panel stays as it is";
+    }
+}
+
 TEST(ControllerViewsTest, HeadlessControllerHasNoViewsAndIgnoresRequestsForThem)
 {
     CDarIdadodController controller(std::string(64, 'a'));

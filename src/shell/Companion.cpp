@@ -1,0 +1,245 @@
+#include "shell/Companion.h"
+
+#include "discovery/RelayClient.h"
+#include "language/SystemLanguage.h"
+#include "platform/ExitStatus.h"
+#include "platform/Files.h"
+#include "platform/Input.h"
+#include "shell/ConsoleCommands.h"
+#include "shell/ConsoleOutput.h"
+#include "shell/SignalQuit.h"
+#include "storage/PcIdentity.h"
+#include "storage/SettingsStore.h"
+#include "views/framework/ViewLanguage.h"
+#include "views/prompts/MessageBox.h"
+
+#include <QCoreApplication>
+
+namespace DarIdadod::Shell {
+
+using namespace Controller;
+
+namespace {
+
+constexpr std::size_t kConsoleNameBytes = 64;
+
+// A phone's name as the phone sent it, fit for one console line: control
+// characters shown as "?", cut at a character boundary after 64 bytes.
+std::string ConsoleName(const std::string& name)
+{
+    if (name.empty())
+        return "a phone without a name";
+    std::string shown;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        const bool continuation = (byte & 0xC0) == 0x80;
+        if (i >= kConsoleNameBytes && !continuation)
+            return shown + "...";
+        shown += byte < 0x20 || byte == 0x7F ? '?' : static_cast<char>(byte);
+    }
+    return shown;
+}
+
+}  // namespace
+
+CCompanion::CCompanion()
+    : languages_(languageChoice_, Language::SystemLocaleName)
+    , controller_(std::make_unique<CDarIdadodController>(GetPcIdentifier()))
+{
+    // Without a display nobody can answer a message box: it becomes a line.
+    View::SetHeadlessMessageSink([](std::string_view line) { PrintConsoleLine(line); });
+}
+
+CCompanion::~CCompanion()
+{
+    View::SetHeadlessMessageSink({});
+    View::CViewLanguage::Set(nullptr);
+    controller_->SetMainWindow(nullptr);
+    controller_->SetPairingListener(nullptr);
+    controller_->SetRelayStatusListener(nullptr);
+    controller_->UnregisterObserver(this);
+}
+
+int CCompanion::Run()
+{
+    if (!LoadLanguage())
+        return Platform::ExitCode(Platform::ExitStatus::Failed);
+    View::CViewLanguage::Set(&languages_);
+    ShowPrompts();
+    commands_ = std::make_unique<CConsoleCommands>([this](const std::string& command) { OnCommand(command); });
+    controller_->RegisterObserver(this);
+    controller_->SetRelayStatusListener(this);
+    controller_->SetPairingListener(this);
+    controller_->SetMainWindow(this);
+    CSignalQuit quitOnSignal([this] { Quit(); });
+
+    if (const int stage = controller_->Start(GetDatabasePath()); stage != 0) {
+        PrintConsoleLine("DarIdadod2 could not start: " + controller_->StartFailure());
+        ReportStartFailure();
+        return Platform::ExitCode(Platform::ExitStatus::Failed);
+    }
+    PrintConsoleLine("DarIdadod2 ready: TCP port " + std::to_string(controller_->TcpPort()) + ", discovery port "
+                     + std::to_string(controller_->DiscoveryPort()));
+    if (const std::string limitation = Platform::Input::DesktopLimitation(); !limitation.empty())
+        PrintConsoleLine(limitation);
+    ReportUnsavedSettings();
+
+    const int result = QCoreApplication::exec();
+    // In order: the discovery responder says "close", sessions end, every
+    // thread is awaited.
+    controller_->Stop();
+    return result;
+}
+
+void CCompanion::OnCommand(const std::string& command)
+{
+    if (command == "cancel") {
+        const bool authOpen = controller_->AuthCodeWindow().IsVisible();
+        const bool powerOpen = controller_->PowerWindow().IsVisible();
+        if (!authOpen && !powerOpen) {
+            PrintConsoleLine("Nothing to cancel: no authorisation or power prompt is open");
+            return;
+        }
+        // Each does nothing unless its prompt is visible.
+        controller_->AuthCodeWindow().Cancel();
+        controller_->PowerWindow().Cancel();
+    } else if (command == "execute") {
+        if (!controller_->PowerWindow().IsVisible()) {
+            PrintConsoleLine("Nothing to execute: no power prompt is open");
+            return;
+        }
+        controller_->PowerWindow().ExecuteNow();
+    } else if (command == "quit") {
+        Quit();
+    } else if (command == "pairing-key") {
+        RequestPairingKey();
+    } else if (command == "pairing-key cancel") {
+        WithdrawPairingKey();
+    } else {
+        PrintConsoleLine("Unknown command \"" + command
+                         + "\" (commands: cancel, execute, pairing-key, pairing-key cancel, quit)");
+    }
+}
+
+void CCompanion::Quit()
+{
+    BeforeQuit();
+    QCoreApplication::quit();
+}
+
+void CCompanion::ShowWarning(int textId, int captionId)
+{
+    View::ShowMessageBox(nullptr, View::CViewLanguage::Text(textId), View::CViewLanguage::Text(captionId), 0);
+}
+
+bool CCompanion::LoadLanguage()
+{
+    const std::string folder = Language::CLanguageResources::DefaultPackFolder();
+    if (languages_.EnumerateLanguages(folder) == 0) {
+        PrintConsoleLine("DarIdadod2 could not start: no language pack in " + folder);
+        return false;
+    }
+    if (!languages_.LoadStartLanguage()) {
+        PrintConsoleLine("DarIdadod2 could not start: Resource Dll Load Fail.. (no language pack of " + folder
+                         + " could be read)");
+        return false;
+    }
+    return true;
+}
+
+// Said once: the companion runs on, with settings that last until it ends.
+void CCompanion::ReportUnsavedSettings()
+{
+    const std::string folder = GetDataFolderPath();
+    const std::string database = GetDatabasePath();
+    if (const std::string problem = Platform::FolderWriteProblem(folder); !problem.empty())
+        PrintConsoleLine("Settings will not be saved: " + folder + ": " + problem);
+    else if (const std::string fileProblem = Platform::FileWriteProblem(database); !fileProblem.empty())
+        PrintConsoleLine("Settings will not be saved: " + database + ": " + fileProblem);
+}
+
+// A key lets a phone outside the local network find this PC at the relay.
+void CCompanion::RequestPairingKey()
+{
+    CRelayClient* relay = controller_->RelayClient();
+    std::string key;
+    int validity = 0;
+    if (!relay || !relay->GetPincode(key, validity)) {
+        PrintConsoleLine("Pairing key not available: the API server did not answer");
+        return;
+    }
+    pairingKey_ = key;
+    PrintConsoleLine("Pairing key: " + key + " (valid for " + std::to_string(validity) + " s)");
+}
+
+void CCompanion::WithdrawPairingKey()
+{
+    CRelayClient* relay = controller_->RelayClient();
+    if (pairingKey_.empty() || !relay) {
+        PrintConsoleLine("No pairing key to withdraw");
+        return;
+    }
+    // Forgotten either way: a key the server did not confirm expires soon.
+    const bool withdrawn = relay->DelPincode(pairingKey_);
+    PrintConsoleLine(withdrawn ? "Pairing key withdrawn" : "Pairing key withdrawal not confirmed by the API server");
+    pairingKey_.clear();
+}
+
+void CCompanion::OnRelayConnection(bool loggedIn)
+{
+    if (!loggedIn) {
+        PrintRelayLine("Relay: offline");
+        return;
+    }
+    CRelayClient* relay = controller_->RelayClient();
+    PrintRelayLine("Relay: logged in at " + (relay ? relay->RelayAddress() + ":" + std::to_string(relay->RelayPort())
+                                                   : std::string("the relay")));
+}
+
+void CCompanion::OnRelayWaiting(RelayWait reason, const std::string& where)
+{
+    switch (reason) {
+    case RelayWait::NotConfigured:
+        PrintRelayLine("Relay: not configured (no ApiServer)");
+        break;
+    case RelayWait::NoNetwork:
+        PrintRelayLine("Relay: waiting for a network connection");
+        break;
+    case RelayWait::NoRelayServer:
+        PrintRelayLine("Relay: no relay server from " + where + " (trying again)");
+        break;
+    case RelayWait::CannotConnect:
+        PrintRelayLine("Relay: cannot connect to " + where + " (trying again)");
+        break;
+    case RelayWait::LoginRefused:
+        PrintRelayLine("Relay: " + where + " refused the login (trying again)");
+        break;
+    }
+}
+
+void CCompanion::PrintRelayLine(const std::string& line)
+{
+    std::lock_guard lock(relayLineLock_);
+    if (line == lastRelayLine_)
+        return;
+    lastRelayLine_ = line;
+    PrintConsoleLine(line);
+}
+
+void CCompanion::OnCodeRefused(const std::string& phoneName, bool paused)
+{
+    PrintConsoleLine(paused ? "Authorisation: code from " + ConsoleName(phoneName) + " not checked, pairing is paused"
+                            : "Authorisation: wrong code from " + ConsoleName(phoneName));
+}
+
+void CCompanion::OnControllerNotification(int message)
+{
+    if (message == kNotifySessionStarted) {
+        const SessionInfo phone = controller_->CurrentSessionInfo();
+        PrintConsoleLine("Phone connected: " + phone.name + (phone.platform.empty() ? "" : " (" + phone.platform + ")"));
+    } else if (message == kNotifySessionEnded) {
+        PrintConsoleLine("Phone disconnected");
+    }
+}
+
+}  // namespace DarIdadod::Shell

@@ -1,0 +1,80 @@
+#pragma once
+
+// What the companion is with or without a display: the language packs, the
+// controller and its start and orderly stop, the console lines of sessions,
+// relay and pairing, the commands read from standard input, signals, and
+// messages for the user (ShowMessageBox). The prompts (authorisation code,
+// power) are shown by whoever derives from it: console presenters without a
+// display, windows with one.
+
+#include "controller/DarIdadodController.h"
+#include "language/LanguageChoiceStore.h"
+#include "language/LanguageResources.h"
+#include "views/framework/KivRemoeCtrlerEvent.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace DarIdadod::Shell {
+
+class CConsoleCommands;
+
+class CCompanion : public Controller::IControllerObserver,
+                   public Controller::IRelayStatusListener,
+                   public Controller::IPairingListener,
+                   public View::IKivRemoeCtrlerEvent {
+public:
+    ~CCompanion() override;
+
+    CCompanion(const CCompanion&) = delete;
+    CCompanion& operator=(const CCompanion&) = delete;
+
+    // Starts the controller and runs the event loop until "quit", SIGINT or
+    // SIGTERM; the process exit code.
+    int Run();
+
+    void OnControllerNotification(int message) override;
+    void OnRelayConnection(bool loggedIn) override;
+    void OnCodeRefused(const std::string& phoneName, bool paused) override;
+    void OnRelayWaiting(Controller::RelayWait reason, const std::string& where) override;
+    // A warning for the user, as a message box (a console line headless).
+    void ShowWarning(int textId, int captionId) override;
+
+protected:
+    CCompanion();
+
+    Controller::CDarIdadodController& Controller() { return *controller_; }
+
+    // After the start language is loaded, before the controller starts:
+    // make what shows the authorisation and power prompts.
+    virtual void ShowPrompts() = 0;
+    // The controller could not start; the console line that says why is out.
+    virtual void ReportStartFailure() {}
+    // The event loop is about to end ("quit" or a signal).
+    virtual void BeforeQuit() {}
+
+private:
+    void Quit();
+    void OnCommand(const std::string& command);
+    // Finds the language packs and loads the start language; false, with a
+    // line saying why, when there is none to load.
+    bool LoadLanguage();
+    void ReportUnsavedSettings();
+    void RequestPairingKey();
+    void WithdrawPairingKey();
+    // Prints a relay line unless it repeats the last one: the client retries
+    // every few seconds for the same reason.
+    void PrintRelayLine(const std::string& line);
+
+    Language::CStoredLanguageChoice languageChoice_;
+    Language::CLanguageResources languages_;
+    std::unique_ptr<Controller::CDarIdadodController> controller_;
+    std::unique_ptr<CConsoleCommands> commands_;
+
+    std::string pairingKey_;  // the key handed out last, until withdrawn (main thread)
+    std::mutex relayLineLock_;  // guards lastRelayLine_ (the relay's threads report)
+    std::string lastRelayLine_;
+};
+
+}  // namespace DarIdadod::Shell
