@@ -18,8 +18,14 @@ void CompanionFixture::TearDown()
 void CompanionFixture::StartCompanion(bool diagnosticsInOutput)
 {
     std::vector<std::string> environment = home.Environment();
-    environment.push_back("DISPLAY=");
-    environment.push_back("WAYLAND_DISPLAY=");
+    if (onDesktop) {
+        // A widget application would otherwise start a session bus for the
+        // display, which outlives the test.
+        environment.push_back("DBUS_SESSION_BUS_ADDRESS=disabled:");
+    } else {
+        environment.push_back("DISPLAY=");
+        environment.push_back("WAYLAND_DISPLAY=");
+    }
     // The shell becomes the companion: its process id stays the one signalled.
     const std::vector<std::string> command =
         diagnosticsInOutput ? std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" 2>&1", BinaryPath("daridadod2")}

@@ -33,6 +33,7 @@ protected:
 
     // Starts daridadod2 and waits for its ready line; with
     // `diagnosticsInOutput`, its standard error is read as output too.
+    // Headless unless `onDesktop` is set (the test's DISPLAY is then kept).
     void StartCompanion(bool diagnosticsInOutput = false);
     // Ends it with SIGTERM and expects an orderly exit with status 0.
     void StopCompanion();
@@ -57,6 +58,7 @@ protected:
 
     TempHome home;
     ChildProcess companion;
+    bool onDesktop = false;
     std::uint16_t tcpPort = 0;
     std::uint16_t discoveryPort = 0;
 };
