@@ -1,5 +1,6 @@
 // The companion's entry point.
 
+#include "platform/DisplayProbe.h"
 #include "platform/ExitStatus.h"
 #include "platform/MainThread.h"
 #include "shell/CommandLine.h"
@@ -34,7 +35,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", Shell::UnknownArgumentLine(kProgram, argument).c_str());
 
     // With a display the prompts are windows; without one, console lines.
-    if (Shell::CDesktopCompanion::DisplayAvailable()) {
+    // A display that is named but does not answer would end the process
+    // inside Qt, so the companion says so and runs without windows.
+    std::string display;
+    const Platform::DisplayState displayState = Platform::ProbeDisplay(display);
+    if (displayState == Platform::DisplayState::Unreachable)
+        std::fprintf(stderr, "%s: cannot open the display (%s); running without windows\n", kProgram, display.c_str());
+    if (displayState == Platform::DisplayState::Reachable) {
         QApplication app(argc, argv);
         Platform::MainThread::Attach();
         Shell::CDesktopCompanion companion;

@@ -14,23 +14,12 @@ namespace {
 constexpr int kStartFailedText = 172;
 constexpr int kErrorTitle = 149;
 
-bool Named(const char* variable)
-{
-    const char* value = std::getenv(variable);
-    return value && *value;
-}
-
 }  // namespace
 
 CDesktopCompanion::CDesktopCompanion() = default;
 
 // The popups go with the controller, which the base class destroys.
 CDesktopCompanion::~CDesktopCompanion() = default;
-
-bool CDesktopCompanion::DisplayAvailable()
-{
-    return Named("DISPLAY") || Named("WAYLAND_DISPLAY");
-}
 
 void CDesktopCompanion::ShowPrompts()
 {

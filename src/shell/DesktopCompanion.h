@@ -20,10 +20,6 @@ public:
     CDesktopCompanion();
     ~CDesktopCompanion() override;
 
-    // Whether the companion runs on a desktop: DISPLAY or WAYLAND_DISPLAY
-    // names one.
-    static bool DisplayAvailable();
-
 private:
     void ShowPrompts() override;
     void ReportStartFailure() override;

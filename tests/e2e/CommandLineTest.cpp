@@ -109,5 +109,18 @@ TEST(StartFailureTest, WithoutALanguagePackTheCompanionSaysWhereItLooked)
     EXPECT_EQ(run.out, "DarIdadod2 could not start: no language pack in " + home.File("opt/share/daridadod2/lang") + "\n");
 }
 
+// A display that is named but does not answer (no X server has display 1097)
+// would end the process inside Qt: the companion runs without windows.
+TEST(StartFailureTest, AnUnreachableDisplayLeavesTheCompanionOnTheConsole)
+{
+    TempHome home;
+    const ProgramRun run = RunProgram(home, "DISPLAY=:1097 WAYLAND_DISPLAY= " + BinaryPath("daridadod2"), "quit\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("DarIdadod2 ready"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("daridadod2: cannot open the display (DISPLAY=:1097); running without windows\n"),
+              std::string::npos)
+        << run.err;
+}
+
 }  // namespace
 }  // namespace DarIdadod::Test
