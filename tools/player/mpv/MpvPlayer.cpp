@@ -211,6 +211,7 @@ void MpvPlayer::OnAction(const std::string& text, const WindowHandle& from)
         Say("action " + std::string(command));
     if (outcome == MpvCatalogue::Outcome::Answered && !from.empty())
         SendReply(from, id, result);
+    HandleEvents();
 }
 
 void MpvPlayer::OnMpvReadable()
@@ -221,14 +222,21 @@ void MpvPlayer::OnMpvReadable()
         Say("mpv connection ended");
         QCoreApplication::quit();
     }
+    HandleEvents();
+}
+
+// Events also arrive while an action waits for its replies; they are
+// handled after it, not only when more data comes.
+void MpvPlayer::HandleEvents()
+{
     while (const auto event = ipc_->NextEvent()) {
-        if ((*event)["event"] == "file-loaded") {
-            if (const auto path = control_->Text("path"))
-                Say("item " + NameToWire(*path));
-            for (const TiXmlElement& answer : catalogue_->AnswersOnFileLoaded()) {
-                if (!lastFrom_.empty())
-                    SendReply(lastFrom_, "", answer);
-            }
+        if ((*event)["event"] != "file-loaded")
+            continue;
+        if (const auto path = control_->Text("path"))
+            Say("item " + NameToWire(*path));
+        for (const TiXmlElement& answer : catalogue_->AnswersOnFileLoaded()) {
+            if (!lastFrom_.empty())
+                SendReply(lastFrom_, "", answer);
         }
     }
 }

@@ -54,6 +54,7 @@ private:
     void OnAction(const std::string& text, const Platform::WindowHandle& from);
     void OnHandOver(const std::string& bytes);
     void OnMpvReadable();
+    void HandleEvents();
     void SendReply(const Platform::WindowHandle& to, const std::string& id, const TiXmlElement& result);
 
     const StandIn::PlayerKindInfo& kind_;
