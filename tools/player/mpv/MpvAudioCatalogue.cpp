@@ -228,7 +228,8 @@ bool MpvAudioCatalogue::AnswerPlayback(const std::string& command, const TiXmlEl
 
 bool MpvAudioCatalogue::AnswerTabs(const std::string& command, const TiXmlElement& action, TiXmlElement& result)
 {
-    const bool playingTabShown = !shuffle_;
+    // mpv's list is in the tab's order unless it is shuffled.
+    const bool mpvInTabOrder = !shuffle_;
     if (command == "playlist") {
         AnswerTabFile(playingTab_, result);
     } else if (command == "add_playitem") {
@@ -311,9 +312,8 @@ bool MpvAudioCatalogue::AnswerTabs(const std::string& command, const TiXmlElemen
                     remapped[entry] = place;
                 }
                 songOfEntry_ = std::move(remapped);
-                // mpv's list follows the tab's order unless it is shuffled;
                 // mpv puts the entry before the one at its second index.
-                if (playingTabShown && from != to)
+                if (mpvInTabOrder && from != to)
                     mpv_.Run({"playlist-move", from, to > from ? to + 1 : to});
             }
         }

@@ -70,8 +70,8 @@ MpvCatalogue::Outcome MpvVideoCatalogue::Answer(const std::string& command, cons
         AnswerState(result);
         return Outcome::Answered;
     }
-    if (command == "getwindowpos" && !Platform::Desktop::ProcessWindowRect(static_cast<std::uint32_t>(mpvPid_)))
-        return Outcome::Handled;  // no window on a desktop: nothing to report or move
+    if (command == "getwindowpos")
+        return AnswerWindowPlace(action, result) ? Outcome::Answered : Outcome::Handled;
     if (AnswerPlayback(command, action, id, result) || AnswerPlaylist(command, action, result)
         || AnswerSubtitles(command, action, result) || AnswerSettings(command, action, result)
         || AnswerWindow(command, action, result))
@@ -344,15 +344,6 @@ bool MpvVideoCatalogue::AnswerWindow(const std::string& command, const TiXmlElem
         mpv_.Set("fullscreen", !before);
         result.SetAttribute("minimized", "0");
         result.SetAttribute("fullscreen", Flag01(before));
-    } else if (command == "getwindowpos") {
-        const auto rect = Platform::Desktop::ProcessWindowRect(static_cast<std::uint32_t>(mpvPid_));
-        const char* related = action.Attribute("related");
-        result.SetAttribute("related", related ? related : "");
-        AddChild(result, "x", std::to_string(rect->left));
-        AddChild(result, "y", std::to_string(rect->top));
-        AddChild(result, "width", std::to_string(rect->Width()));
-        AddChild(result, "height", std::to_string(rect->Height()));
-        AddChild(result, "fullscreen", Flag01(mpv_.Flag("fullscreen").value_or(false)));
     } else if (command == "setwindowpos") {
         auto number = [&action](const char* name) {
             const char* text = action.Attribute(name);
@@ -372,6 +363,22 @@ bool MpvVideoCatalogue::AnswerWindow(const std::string& command, const TiXmlElem
     } else {
         return false;
     }
+    return true;
+}
+
+// No window on a desktop (headless): nothing to report, so nothing is moved.
+bool MpvVideoCatalogue::AnswerWindowPlace(const TiXmlElement& action, TiXmlElement& result)
+{
+    const auto rect = Platform::Desktop::ProcessWindowRect(static_cast<std::uint32_t>(mpvPid_));
+    if (!rect)
+        return false;
+    const char* related = action.Attribute("related");
+    result.SetAttribute("related", related ? related : "");
+    AddChild(result, "x", std::to_string(rect->left));
+    AddChild(result, "y", std::to_string(rect->top));
+    AddChild(result, "width", std::to_string(rect->Width()));
+    AddChild(result, "height", std::to_string(rect->Height()));
+    AddChild(result, "fullscreen", Flag01(mpv_.Flag("fullscreen").value_or(false)));
     return true;
 }
 

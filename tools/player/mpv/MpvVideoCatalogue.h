@@ -29,6 +29,8 @@ private:
     bool AnswerSubtitles(const std::string& command, const TiXmlElement& action, TiXmlElement& result);
     bool AnswerSettings(const std::string& command, const TiXmlElement& action, TiXmlElement& result);
     bool AnswerWindow(const std::string& command, const TiXmlElement& action, TiXmlElement& result);
+    // The window's place on the desktop; false when mpv shows no window there.
+    bool AnswerWindowPlace(const TiXmlElement& action, TiXmlElement& result);
     void AnswerState(TiXmlElement& result);
     void AnswerSkip(bool forward, TiXmlElement& result);
     // The size, delay and language elements of the subtitle answers.
