@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth openbox xdotool fonts-nanum fonts-dejavu-core dbus-daemon
+  mpv libtag1-dev ffmpeg
   iproute2 util-linux ca-certificates
 )
 

@@ -41,6 +41,11 @@ bool BringProcessWindowToFront(std::uint32_t pid);
 // The screen rectangle of the process's top-level window.
 std::optional<Rect> ProcessWindowRect(std::uint32_t pid);
 
+// Moves and sizes the process's top-level window to the screen rectangle
+// (its outer corner at left/top, its inside as large as the rectangle);
+// false without a display or such a window.
+bool MoveProcessWindow(std::uint32_t pid, const Rect& rect);
+
 // Every monitor's rectangle in desktop coordinates, in the display's order;
 // empty without a display.
 std::vector<Rect> Monitors();

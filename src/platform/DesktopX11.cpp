@@ -217,6 +217,33 @@ std::optional<Rect> ProcessWindowRect(std::uint32_t pid)
     return Rect{x, y, x + attributes.width, y + attributes.height};
 }
 
+bool MoveProcessWindow(std::uint32_t pid, const Rect& rect)
+{
+    if (rect.Width() <= 0 || rect.Height() <= 0)
+        return false;
+    return WithProcessWindow(pid, [&rect](::Display* display, Window window) {
+        if (WindowManagerSupports(display, "_NET_MOVERESIZE_WINDOW")) {
+            // Gravity from the hints, x, y, width and height given, on behalf of a program.
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = window;
+            event.xclient.message_type = ::XInternAtom(display, "_NET_MOVERESIZE_WINDOW", False);
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = (1 << 8) | (1 << 9) | (1 << 10) | (1 << 11) | (1 << 12);
+            event.xclient.data.l[1] = rect.left;
+            event.xclient.data.l[2] = rect.top;
+            event.xclient.data.l[3] = rect.Width();
+            event.xclient.data.l[4] = rect.Height();
+            ::XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                         &event);
+        } else {
+            ::XMoveResizeWindow(display, window, rect.left, rect.top, static_cast<unsigned>(rect.Width()),
+                                static_cast<unsigned>(rect.Height()));
+        }
+        ::XSync(display, False);
+    });
+}
+
 }  // namespace Desktop
 
 std::vector<Rect> X11ScreenRects()

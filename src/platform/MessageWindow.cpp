@@ -116,7 +116,7 @@ struct MessageWindow::Impl final : IChannelEndpoint {
     QTimer sweepTimer;
     std::list<Incoming> incoming;
 
-    bool Create(std::string_view className);
+    bool Create(std::string_view className, std::uint32_t shownBy);
     void Destroy();
 
     void AcceptPending();
@@ -128,15 +128,16 @@ struct MessageWindow::Impl final : IChannelEndpoint {
     void HandleReady(int fd, short revents) override;
 };
 
-bool MessageWindow::Impl::Create(std::string_view className)
+bool MessageWindow::Impl::Create(std::string_view className, std::uint32_t shownBy)
 {
+    const std::uint32_t process = shownBy != 0 ? shownBy : static_cast<std::uint32_t>(::getpid());
     const std::string folder = WindowFolder();
     if (folder.empty() || !IsUsableClassName(className))
         return false;
     // The number makes the handle unique within the process; a stale file of
     // a dead process with our pid is replaced.
     for (int attempt = 0; attempt < 4 && !listener.IsValid(); ++attempt) {
-        handle = std::string(className) + "@" + std::to_string(::getpid()) + "." + std::to_string(id);
+        handle = std::string(className) + "@" + std::to_string(process) + "." + std::to_string(id);
         path = folder + "/" + handle;
         int error = 0;
         listener.Reset(Listen(path, error));
@@ -285,10 +286,11 @@ void MessageWindow::Impl::HandleReady(int fd, short)
     }
 }
 
-MessageWindow::MessageWindow(std::string_view className, WindowProcedure procedure) : impl_(std::make_unique<Impl>())
+MessageWindow::MessageWindow(std::string_view className, WindowProcedure procedure, std::uint32_t shownBy)
+    : impl_(std::make_unique<Impl>())
 {
     impl_->procedure = std::make_shared<WindowProcedure>(std::move(procedure));
-    if (!impl_->Create(className))
+    if (!impl_->Create(className, shownBy))
         DiagnosticLine("channel", "cannot create a window of class " + std::string(className));
 }
 

@@ -21,8 +21,11 @@ using WindowProcedure = std::function<std::int64_t(const WindowMessage&)>;
 class MessageWindow {
 public:
     // The class may not contain "/" or "@". On failure the window is not
-    // created and nobody can reach it.
-    MessageWindow(std::string_view className, WindowProcedure procedure);
+    // created and nobody can reach it. `shownBy` names the process whose
+    // window the desktop shows for it (its handle carries that process id,
+    // so a caller brings that window forward); 0 is this process. A program
+    // that drives another one, which draws the window, names that one.
+    MessageWindow(std::string_view className, WindowProcedure procedure, std::uint32_t shownBy = 0);
     ~MessageWindow();
 
     MessageWindow(const MessageWindow&) = delete;

@@ -194,5 +194,21 @@ TEST_F(WindowChannelTest, DestroyedWindowIsGoneAtOnce)
     EXPECT_EQ(WindowProcessId("NoPid@x.1"), 0u);
 }
 
+// A player that drives another program names that program's process, whose
+// window the desktop shows; the window itself is still served here.
+TEST_F(WindowChannelTest, WindowShownByAnotherProcessCarriesThatProcessId)
+{
+    ChildProcess shower;
+    ASSERT_TRUE(shower.Start({"/bin/sleep", "30"}));
+    MessageWindow shown("ShownElsewhere", [](const WindowMessage&) { return 7; },
+                        static_cast<std::uint32_t>(shower.Pid()));
+    ASSERT_TRUE(shown.IsCreated());
+    EXPECT_EQ(WindowProcessId(shown.Handle()), static_cast<std::uint32_t>(shower.Pid()));
+    EXPECT_EQ(FindWindowByClass("ShownElsewhere"), shown.Handle());
+    WindowMessage close;
+    close.message = WM_CLOSE;
+    EXPECT_EQ(SendWindowMessage(shown.Handle(), close), 7);
+}
+
 }  // namespace
 }  // namespace DarIdadod::Test

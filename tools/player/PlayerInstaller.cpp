@@ -1,6 +1,9 @@
 #include "PlayerInstaller.h"
 
+#include "MpvProcess.h"
+
 #include "bridges/PlayerKind.h"
+#include "platform/Files.h"
 #include "platform/Registry.h"
 
 #include <cstdlib>
@@ -66,6 +69,24 @@ private:
     bool kept_ = false;
 };
 
+// A word for sh: in single quotes, each quote written as '\''.
+std::string ShellWord(const std::string& word)
+{
+    std::string quoted = "'";
+    for (char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string StartScript(const fs::path& self, const InstallRequest& request)
+{
+    std::string line = "exec " + ShellWord(self.string()) + " --backend mpv --kind " + std::string(request.kind->name);
+    for (const std::string& option : request.mpvOptions)
+        line += " " + ShellWord("--mpv-option=" + option);
+    return "#!/bin/sh\n# The " + std::string(request.kind->name) + " player of daridadod2-player on mpv.\n" + line
+           + " \"$@\"\n";
+}
+
 }  // namespace
 
 std::optional<Installation> InstallPlayer(const InstallRequest& request, std::string& error)
@@ -86,13 +107,27 @@ std::optional<Installation> InstallPlayer(const InstallRequest& request, std::st
         error = "cannot tell where this program is: " + failure.message();
         return std::nullopt;
     }
+    const bool onMpv = request.backend == "mpv";
+    if (onMpv && !Mpv::ProgramOnPath("mpv")) {
+        error = "mpv is not installed (the Debian package mpv)";
+        return std::nullopt;
+    }
     InstallUndo undo;
     if (!undo.MakeFolders(folder, failure)) {
         error = "cannot create " + folder + ": " + failure.message();
         return std::nullopt;
     }
     fs::remove(done.program, failure);
-    fs::create_symlink(self, done.program, failure);
+    if (onMpv) {
+        if (Platform::WriteFileAtomically(done.program, StartScript(self, request)))
+            fs::permissions(done.program, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                                              | fs::perms::others_read | fs::perms::others_exec,
+                            failure);
+        else
+            failure = std::make_error_code(std::errc::io_error);
+    } else {
+        fs::create_symlink(self, done.program, failure);
+    }
     if (failure) {
         error = "cannot create " + done.program + ": " + failure.message();
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "PlayerReplyWriter.h"
 
+#include "platform/Text.h"
+
 namespace DarIdadod::StandIn {
 
 TiXmlElement ResultElement(std::string_view command, std::string_view text)
@@ -29,6 +31,22 @@ std::string ReplyDocument(std::string_view root, std::string_view id, const TiXm
     TiXmlPrinter printer;
     document.Accept(&printer);
     return printer.CStr();
+}
+
+std::string ReplyBytes(std::string_view root, std::string_view id, const TiXmlElement& result)
+{
+    std::u16string document = Platform::Utf8ToUtf16(ReplyDocument(root, id, result));
+    document += u'\0';
+    return Platform::Utf16LeBytes(document);
+}
+
+std::string ActionText(const Platform::WindowMessage& message)
+{
+    if ((message.dwData >> 28 & 0xF) == 5) {
+        const std::u16string text = Platform::FromUtf16LeBytes(message.data);
+        return Platform::Utf16ToUtf8(std::u16string_view(text).substr(0, text.find(u'\0')));
+    }
+    return message.data.substr(0, message.data.find('\0'));
 }
 
 }  // namespace DarIdadod::StandIn

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <tinyxml.h>
 
+#include "platform/WindowMessage.h"
+
 namespace DarIdadod::StandIn {
 
 // A "result" element for the answered command, with an optional text.
@@ -19,5 +21,15 @@ void AddChild(TiXmlElement& parent, std::string_view name, std::string_view text
 
 // The whole reply document as UTF-8 text.
 std::string ReplyDocument(std::string_view root, std::string_view id, const TiXmlElement& result);
+
+// Answers travel like the companion's actions: UTF-16, marked in dwData.
+inline constexpr std::uint64_t kUtf16Tag = 0x50001F40;
+
+// The reply as the bytes of a WM_COPYDATA: UTF-16LE with a terminating zero.
+std::string ReplyBytes(std::string_view root, std::string_view id, const TiXmlElement& result);
+
+// The text of an action document: UTF-16 when dwData says so, else 8-bit,
+// up to a terminating zero.
+std::string ActionText(const Platform::WindowMessage& message);
 
 }  // namespace DarIdadod::StandIn

@@ -24,21 +24,9 @@ using Clock = PlayerState::Clock;
 
 namespace {
 
-// Answers travel like the companion's actions: UTF-16, marked in dwData.
-constexpr std::uint64_t kUtf16Tag = 0x50001F40;
-
 std::string Root(const PlayerKindInfo& kind)
 {
     return kind.video ? "kivplayer" : "kivaudio";
-}
-
-std::string ActionText(const WindowMessage& message)
-{
-    if ((message.dwData >> 28 & 0xF) == 5) {
-        const std::u16string text = FromUtf16LeBytes(message.data);
-        return Utf16ToUtf8(std::u16string_view(text).substr(0, text.find(u'\0')));
-    }
-    return message.data.substr(0, message.data.find('\0'));
 }
 
 }  // namespace
@@ -242,11 +230,9 @@ void StandInPlayer::AnswerState(TiXmlElement& result)
 
 void StandInPlayer::SendReply(const WindowHandle& to, const std::string& id, const TiXmlElement& result)
 {
-    std::u16string document = Utf8ToUtf16(ReplyDocument(Root(kind_), id, result));
-    document += u'\0';
     // Sent from inside our handler while the companion may be waiting for
     // us: the channel serves its window meanwhile.
-    if (!SendCopyData(to, window_->Handle(), kUtf16Tag, Utf16LeBytes(document)))
+    if (!SendCopyData(to, window_->Handle(), kUtf16Tag, ReplyBytes(Root(kind_), id, result)))
         Say("reply to " + to + " was not taken");
 }
 

@@ -1,14 +1,17 @@
-// daridadod2-player: a stand-in for either player, for trying and testing
-// the companion without the real players.
+// daridadod2-player: either player, as a stand-in that simulates playback
+// (for trying and testing the companion) or as a real player on mpv.
 //
-//   daridadod2-player [--kind video64|video32|video1|audio] [/fullscreen]
-//                     [/daridadod2...] [/opentab "name"] [playlist.asx|.pls]
-//   daridadod2-player install --kind KIND [--folder DIR] [--file-version "2, 3, 5, 5258"]
+//   daridadod2-player [--kind video64|video32|video1|audio] [--backend standin|mpv]
+//                     [--mpv-option=OPTION...] [/fullscreen] [/daridadod2...]
+//                     [/opentab "name"] [playlist.asx|.pls]
+//   daridadod2-player install --kind KIND [--backend standin|mpv] [--mpv-option=OPTION...]
+//                     [--folder DIR] [--file-version "2, 3, 5, 5258"]
 //     (writes the kind's installation key into the machine-wide hive)
 //
 // Started under an installed program name the kind follows from the name.
 
 #include "LaunchArguments.h"
+#include "MpvPlayer.h"
 #include "PlayerInstaller.h"
 #include "PlayerKindInfo.h"
 #include "StandInPlayer.h"
@@ -41,9 +44,10 @@ void OnSignal(int)
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
 }
 
-int Install(const std::string& kindName, const std::string& folder, const std::optional<std::string>& version)
+int Install(const std::string& kindName, const std::string& folder, const std::optional<std::string>& version,
+            const std::string& backend, const std::vector<std::string>& mpvOptions)
 {
-    InstallRequest request{KindNamed(kindName), folder, version};
+    InstallRequest request{KindNamed(kindName), folder, version, backend, mpvOptions};
     if (!request.kind) {
         std::fprintf(stderr, "daridadod2-player: unknown kind \"%s\" (one of %s)\n", kindName.c_str(),
                      KindNames().c_str());
@@ -55,13 +59,14 @@ int Install(const std::string& kindName, const std::string& folder, const std::o
         std::fprintf(stderr, "daridadod2-player: %s\n", error.c_str());
         return ExitCode(ExitStatus::Failed);
     }
-    Say("installed " + std::string(request.kind->name) + " as " + done->program + " (file version " + done->fileVersion
-        + ")");
+    Say("installed " + std::string(request.kind->name) + (backend == "mpv" ? " on mpv" : "") + " as " + done->program
+        + " (file version " + done->fileVersion + ")");
     Say("registry: " + done->registryFile + " [" + done->registryKey + "] ProgramPath, ProgramFolder");
     return ExitCode(ExitStatus::Ok);
 }
 
-int Play(int argc, char** argv, const PlayerKindInfo& kind, const std::vector<std::string>& arguments)
+int Play(int argc, char** argv, const PlayerKindInfo& kind, const std::vector<std::string>& arguments,
+         const std::string& backend, const std::vector<std::string>& mpvOptions)
 {
     QCoreApplication application(argc, argv);
     DarIdadod::Platform::MainThread::Attach();
@@ -84,6 +89,15 @@ int Play(int argc, char** argv, const PlayerKindInfo& kind, const std::vector<st
         return ExitCode(ExitStatus::Ok);
     }
 
+    if (backend == "mpv") {
+        DarIdadod::Mpv::MpvPlayer player(kind, std::move(launch), {"mpv", mpvOptions});
+        std::string error;
+        if (!player.Start(error)) {
+            std::fprintf(stderr, "daridadod2-player: %s\n", error.c_str());
+            return ExitCode(ExitStatus::Failed);
+        }
+        return application.exec();
+    }
     StandInPlayer player(kind, std::move(launch));
     if (!player.Start()) {
         std::fprintf(stderr, "daridadod2-player: cannot register the player window\n");
@@ -103,6 +117,12 @@ int main(int argc, char** argv)
     app.add_option("--kind", kindName, "the player to stand in for: " + KindNames());
     // The players' own launch arguments begin with "/" (or are a playlist
     // file), so any other option is a mistake.
+    std::string backend = "standin";
+    app.add_option("--backend", backend, "standin (simulated playback) or mpv (real playback)")
+        ->check(CLI::IsMember({"standin", "mpv"}));
+    std::vector<std::string> mpvOptions;
+    app.add_option("--mpv-option", mpvOptions, "an option for mpv, e.g. --mpv-option=--vo=null (repeatable)")
+        ->allow_extra_args(false);
     std::vector<std::string> launchArguments;
     app.add_option("arguments", launchArguments,
                    "what the companion passes: /fullscreen, /daridadod2..., /opentab \"name\", a playlist file");
@@ -113,7 +133,13 @@ int main(int argc, char** argv)
     std::string installKind;
     std::string folder;
     std::optional<std::string> version;
+    std::string installBackend = "standin";
+    std::vector<std::string> installMpvOptions;
     install->add_option("--kind", installKind, "the player to install: " + KindNames())->required();
+    install->add_option("--backend", installBackend, "standin (simulated playback) or mpv (real playback)")
+        ->check(CLI::IsMember({"standin", "mpv"}));
+    install->add_option("--mpv-option", installMpvOptions, "an option the installed player passes to mpv (repeatable)")
+        ->allow_extra_args(false);
     install->add_option("--folder", folder, "where the program goes");
     install->add_option("--file-version", version,
                         "the file version to report (default: 2, 3, 5, 5258 for video64 and video32, 2, 3, 3, 0 for video1, 2, 2, 0, 0 for audio)");
@@ -124,7 +150,7 @@ int main(int argc, char** argv)
         return app.exit(error) == 0 ? ExitCode(ExitStatus::Ok) : ExitCode(ExitStatus::Usage);
     }
     if (install->parsed())
-        return Install(installKind, folder, version);
+        return Install(installKind, folder, version, installBackend, installMpvOptions);
 
     const PlayerKindInfo* kind = kindName.empty() ? KindOfProgram(argv[0]) : KindNamed(kindName);
     if (!kind && kindName.empty())
@@ -134,5 +160,5 @@ int main(int argc, char** argv)
                      KindNames().c_str());
         return ExitCode(ExitStatus::Usage);
     }
-    return Play(argc, argv, *kind, launchArguments);
+    return Play(argc, argv, *kind, launchArguments, backend, mpvOptions);
 }
