@@ -11,7 +11,7 @@ packages=(
   libcpp-httplib-dev libcli11-dev openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth openbox xdotool fonts-nanum fonts-dejavu-core dbus-daemon
+  xvfb xauth openbox xdotool trayer fonts-nanum fonts-dejavu-core dbus-daemon
   mpv libtag1-dev ffmpeg
   iproute2 util-linux ca-certificates
 )

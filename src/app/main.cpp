@@ -6,6 +6,7 @@
 #include "shell/CommandLine.h"
 #include "shell/DesktopCompanion.h"
 #include "shell/HeadlessCompanion.h"
+#include "shell/InstanceHandOver.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -42,9 +43,14 @@ int main(int argc, char** argv)
     if (displayState == Platform::DisplayState::Unreachable)
         std::fprintf(stderr, "%s: cannot open the display (%s); running without windows\n", kProgram, display.c_str());
     if (displayState == Platform::DisplayState::Reachable) {
+        // A second start shows the running companion's main window instead.
+        if (Shell::AskRunningInstanceToShow())
+            return Platform::ExitCode(Platform::ExitStatus::Ok);
         QApplication app(argc, argv);
+        // The tray keeps the companion running with no window open.
+        QApplication::setQuitOnLastWindowClosed(false);
         Platform::MainThread::Attach();
-        Shell::CDesktopCompanion companion;
+        Shell::CDesktopCompanion companion(commandLine.startHidden);
         return companion.Run();
     }
     QCoreApplication app(argc, argv);

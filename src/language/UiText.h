@@ -101,6 +101,7 @@ enum class UiText : int {
     SettingName = 220,
     PromotionBar = 222,
     PairingPaused = 230,
+    KeepRunningQuestion = 231,
 };
 
 struct UiTextUse {
@@ -156,6 +157,7 @@ inline constexpr std::array kUiTexts = {
     UiTextUse{UiText::TrayExit}, UiTextUse{UiText::TrayLanguage},
     UiTextUse{UiText::LanguageId}, UiTextUse{UiText::SettingName},
     UiTextUse{UiText::PromotionBar}, UiTextUse{UiText::PairingPaused},
+    UiTextUse{UiText::KeepRunningQuestion},
 };
 
 }  // namespace DarIdadod::Language

@@ -83,11 +83,13 @@ int CCompanion::Run()
     if (const std::string limitation = Platform::Input::DesktopLimitation(); !limitation.empty())
         PrintConsoleLine(limitation);
     ReportUnsavedSettings();
+    OnControllerStarted();
 
     const int result = QCoreApplication::exec();
     // In order: the discovery responder says "close", sessions end, every
     // thread is awaited.
     controller_->Stop();
+    AfterStop();
     return result;
 }
 

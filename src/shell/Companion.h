@@ -51,11 +51,18 @@ protected:
     virtual void ShowPrompts() = 0;
     // The controller could not start; the console line that says why is out.
     virtual void ReportStartFailure() {}
-    // The event loop is about to end ("quit" or a signal).
+    // The controller started and the ready line is out.
+    virtual void OnControllerStarted() {}
+    // The event loop is about to end ("quit", a signal, the tray's exit).
     virtual void BeforeQuit() {}
+    // The controller has stopped, on the way out.
+    virtual void AfterStop() {}
+
+    Language::CLanguageResources& Languages() { return languages_; }
+    // Ends the event loop in order (BeforeQuit first).
+    void Quit();
 
 private:
-    void Quit();
     void OnCommand(const std::string& command);
     // Finds the language packs and loads the start language; false, with a
     // line saying why, when there is none to load.

@@ -1,11 +1,11 @@
 #include "shell/DesktopCompanion.h"
 
+#include "shell/DarIdadodWDlg.h"
 #include "shell/DesktopPopups.h"
 #include "views/framework/ManagedWidgetView.h"
 #include "views/framework/ViewLanguage.h"
+#include "views/main/MainDlg.h"
 #include "views/prompts/MessageBox.h"
-
-#include <cstdlib>
 
 namespace DarIdadod::Shell {
 
@@ -16,16 +16,22 @@ constexpr int kErrorTitle = 149;
 
 }  // namespace
 
-CDesktopCompanion::CDesktopCompanion() = default;
+CDesktopCompanion::CDesktopCompanion(bool startHidden) : startHidden_(startHidden) {}
 
-// The popups go with the controller, which the base class destroys.
-CDesktopCompanion::~CDesktopCompanion() = default;
+// The owner and the popups go before the controller, which the base class
+// destroys.
+CDesktopCompanion::~CDesktopCompanion()
+{
+    owner_.reset();
+}
 
 void CDesktopCompanion::ShowPrompts()
 {
     Controller::CDarIdadodController& controller = Controller();
-    popups_ = std::make_unique<CDesktopPopups>(controller, [&controller] {
+    owner_ = std::make_unique<CDarIdadodWDlg>(controller, Languages(), startHidden_, [this] { Quit(); });
+    popups_ = std::make_unique<CDesktopPopups>(controller, [this, &controller] {
         View::CAuthCodeWnd::Anchors anchors;
+        anchors.mainWindow = GetMainWnd();
         if (auto* pairing = dynamic_cast<View::CManagedWidgetView*>(controller.ContentView(View::ContentViewKind::Pairing)))
             anchors.pairingView = pairing->Widget();
         return anchors;
@@ -43,9 +49,54 @@ void CDesktopCompanion::ReportStartFailure()
                          View::CViewLanguage::Text(kErrorTitle), 0);
 }
 
+void CDesktopCompanion::OnControllerStarted()
+{
+    owner_->OnControllerStarted();
+}
+
 void CDesktopCompanion::BeforeQuit()
 {
-    View::CloseOpenMessageBoxes();
+    owner_->BeforeControllerStop();
+}
+
+void CDesktopCompanion::AfterStop()
+{
+    owner_->AfterControllerStop();
+}
+
+QWidget* CDesktopCompanion::GetMainWnd()
+{
+    return owner_ ? owner_->MainWindow() : nullptr;
+}
+
+void CDesktopCompanion::OnPromptShown()
+{
+    if (owner_)
+        owner_->OnPromptShown();
+}
+
+void CDesktopCompanion::OnPromptHidden()
+{
+    if (owner_)
+        owner_->OnPromptHidden();
+}
+
+void CDesktopCompanion::SetTrayDetail(const std::string& pcName)
+{
+    if (owner_)
+        owner_->SetTrayDetail(pcName);
+}
+
+void CDesktopCompanion::OnPromotionClosed()
+{
+    if (owner_)
+        owner_->OnPromotionClosed();
+}
+
+void CDesktopCompanion::RunCommandByName(const std::string& languageCode)
+{
+    if (owner_)
+        owner_->RunCommandByName(languageCode);
 }
 
 }  // namespace DarIdadod::Shell

@@ -459,5 +459,10 @@ It sleeps when the count reaches zero.</translation>
         <source>Too many wrong codes were typed. Pairing resumes when the time runs out.</source>
         <translation>Too many wrong codes were typed. Pairing resumes when the time runs out.</translation>
     </message>
+    <message id="231">
+        <extracomment>Message box when the main window is closed on a desktop without a tray: Yes keeps the companion running without a window, No ends it</extracomment>
+        <source>Keep DarIdadod2 running in the background? Phones can still connect; start DarIdadod2 again to open this window.</source>
+        <translation>Keep DarIdadod2 running in the background? Phones can still connect; start DarIdadod2 again to open this window.</translation>
+    </message>
 </context>
 </TS>

@@ -459,5 +459,10 @@ It sleeps when the count reaches zero.</source>
         <source>Too many wrong codes were typed. Pairing resumes when the time runs out.</source>
         <translation>잘못된 코드가 너무 많이 입력되었습니다. 시간이 지나면 다시 연결할 수 있습니다.</translation>
     </message>
+    <message id="231">
+        <extracomment>Message box when the main window is closed on a desktop without a tray: Yes keeps the companion running without a window, No ends it</extracomment>
+        <source>Keep DarIdadod2 running in the background? Phones can still connect; start DarIdadod2 again to open this window.</source>
+        <translation>DarIdadod2를 백그라운드에서 계속 실행할까요? 휴대폰은 계속 연결할 수 있으며, DarIdadod2를 다시 실행하면 이 창이 열립니다.</translation>
+    </message>
 </context>
 </TS>

@@ -6,11 +6,15 @@
 
 #include <string>
 
+class QWidget;
+
 namespace DarIdadod::View {
 
 class IKivRemoeCtrlerEvent {
 public:
     virtual ~IKivRemoeCtrlerEvent() = default;
+    // The main window, once it exists: prompts appear centred over it.
+    virtual QWidget* GetMainWnd() { return nullptr; }
     virtual void OnPromptShown() {}
     virtual void OnPromptHidden() {}
     virtual void SetTrayDetail(const std::string& /*pcName*/) {}
