@@ -1,0 +1,157 @@
+// The invisible owner offscreen, around a controller that is not started
+// (offscreen there is no tray): the main window at start without a tray,
+// the tooltip, a second start's request, the language switch from the tray
+// menu, and what the orderly exit leaves behind.
+
+#include "ShellTestSupport.h"
+#include "controller/DarIdadodController.h"
+#include "shell/DarIdadodWDlg.h"
+#include "shell/InstanceHandOver.h"
+#include "storage/SettingsStore.h"
+#include "support/EventLoop.h"
+#include "support/TempHome.h"
+#include "views/framework/SkinButton.h"
+#include "views/main/MainDlg.h"
+#include "views/prompts/MessageBox.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <memory>
+#include <thread>
+
+namespace DarIdadod::Shell::Test {
+namespace {
+
+using DarIdadod::Test::PumpUntil;
+
+class DarIdadodWDlgTest : public ::testing::Test {
+protected:
+    void Make(bool startHidden)
+    {
+        owner = std::make_unique<CDarIdadodWDlg>(controller, language.languages, startHidden, [this] {
+            ++quitRequests;
+            // As the companion does: these steps first, then its controller stops.
+            owner->BeforeControllerStop();
+        });
+    }
+
+    QString Text(int id) { return View::CViewLanguage::Text(id); }
+
+    DarIdadod::Test::TempHome home;
+    ShippedLanguages language;
+    Controller::CDarIdadodController controller{std::string(64, 'a')};
+    std::unique_ptr<CDarIdadodWDlg> owner;
+    int quitRequests = 0;
+};
+
+TEST_F(DarIdadodWDlgTest, WithoutATrayTheMainWindowShowsAtStartEvenWhenStartedHidden)
+{
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()) << "offscreen has no tray";
+    Make(true);
+    EXPECT_EQ(owner->MainWindow(), nullptr);
+    EXPECT_FALSE(owner->IsControllerRunning());
+    owner->OnControllerStarted();
+    ASSERT_NE(owner->MainWindow(), nullptr);
+    EXPECT_TRUE(owner->MainWindow()->isVisible());
+    EXPECT_TRUE(owner->IsControllerRunning());
+    EXPECT_TRUE(owner->MainWindow()->SelectTab(1002)) << "settings open once the controller runs";
+}
+
+TEST_F(DarIdadodWDlgTest, SettingsTabRefusedBeforeTheControllerRuns)
+{
+    Make(false);
+    owner->ShowMainWindow();
+    ASSERT_NE(owner->MainWindow(), nullptr);
+    EXPECT_FALSE(owner->MainWindow()->SelectTab(1002));
+    EXPECT_EQ(owner->MainWindow()->SelectedTab(), 1001);
+}
+
+TEST_F(DarIdadodWDlgTest, TooltipCarriesThePcNameFromAnyThread)
+{
+    Make(true);
+    EXPECT_EQ(owner->Tray()->toolTip(), Text(104));
+    std::thread session([this] { owner->SetTrayDetail("kim-desk"); });
+    session.join();
+    ASSERT_TRUE(PumpUntil([this] { return owner->Tray()->toolTip() != Text(104); }));
+    EXPECT_EQ(owner->Tray()->toolTip(), Text(104) + QStringLiteral("\r\n") + Text(191) + QStringLiteral(" : kim-desk"));
+}
+
+TEST_F(DarIdadodWDlgTest, ASecondStartAsksTheOwnerWindowToShowTheMainWindow)
+{
+    Make(true);
+    ASSERT_TRUE(AskRunningInstanceToShow()) << "the owner window of class DarIdadod2 is found";
+    ASSERT_TRUE(PumpUntil([this] { return owner->MainWindow() && owner->MainWindow()->isVisible(); }));
+    // Centred on the screen: nothing was stored.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(owner->MainWindow()->pos(),
+              screen.topLeft() + QPoint((screen.width() - 600) / 2, (screen.height() - 565) / 2));
+}
+
+TEST_F(DarIdadodWDlgTest, LanguageChoiceRebuildsTabsAndTooltipOnlyWhenTheLanguageChanges)
+{
+    Make(false);
+    owner->ShowMainWindow();
+    owner->SetTrayDetail("pc");
+    View::CxSkinButton* tab = owner->MainWindow()->TabButton(1001);
+    const qint64 englishTab = tab->Skin().normal.cacheKey();
+    const QString englishTooltip = owner->Tray()->toolTip();
+
+    // The menu as the tray opens it.
+    emit owner->TrayMenu().aboutToShow();
+    const QList<QAction*> items = owner->TrayMenu().actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0]->text(), Text(216));
+    ASSERT_NE(items[1]->menu(), nullptr);
+    EXPECT_EQ(items[1]->menu()->title(), Text(218));
+    EXPECT_EQ(items[2]->text(), Text(217));
+    QAction* english = nullptr;
+    QAction* korean = nullptr;
+    for (QAction* item : items[1]->menu()->actions())
+        (item->isChecked() ? english : korean) = item;
+    ASSERT_TRUE(english && korean);
+
+    items[1]->menu()->triggered(english);
+    // The choice is posted; work posted after it runs after it.
+    bool choiceHandled = false;
+    Platform::MainThread::Post([&choiceHandled] { choiceHandled = true; });
+    ASSERT_TRUE(PumpUntil([&] { return choiceHandled; }));
+    EXPECT_EQ(tab->Skin().normal.cacheKey(), englishTab) << "the language in use again rebuilds nothing";
+
+    items[1]->menu()->triggered(korean);
+    ASSERT_TRUE(PumpUntil([&] { return tab->Skin().normal.cacheKey() != englishTab; }));
+    EXPECT_EQ(language.languages.CurrentRecord()->code, "ko");
+    EXPECT_NE(owner->Tray()->toolTip(), englishTooltip);
+    EXPECT_TRUE(owner->Tray()->toolTip().endsWith(QStringLiteral(" : pc")));
+    EXPECT_TRUE(owner->Tray()->toolTip().startsWith(Text(104)));
+}
+
+TEST_F(DarIdadodWDlgTest, ExitStoresThePlaceClosesMessageBoxesAndRemovesTheTrayAfterTheController)
+{
+    Make(false);
+    owner->ShowMainWindow();
+    owner->MainWindow()->move(123, 77);
+    QTimer::singleShot(0, [this] { owner->ExitApplication(); });
+    const int answer = View::ShowMessageBox(nullptr, QStringLiteral("open at exit"), QStringLiteral("t"), 4);
+    EXPECT_EQ(answer, 8) << "an open message box is closed by the exit";
+    EXPECT_EQ(quitRequests, 1);
+    EXPECT_EQ(ReadMainWindowPos(), (WindowPos{123, 77})) << "the place is stored as LastMainDlgPos";
+    EXPECT_NE(owner->Tray(), nullptr) << "the tray stays until the controller has stopped";
+
+    controller.Stop();
+    owner->AfterControllerStop();
+    EXPECT_EQ(owner->Tray(), nullptr);
+
+    // The next start puts the window back there.
+    owner.reset();
+    Make(false);
+    owner->ShowMainWindow();
+    EXPECT_EQ(owner->MainWindow()->pos(), QPoint(123, 77));
+}
+
+}  // namespace
+}  // namespace DarIdadod::Shell::Test
