@@ -135,8 +135,10 @@ void CDarIdadodWDlg::ExitApplication()
 
 void CDarIdadodWDlg::BeforeControllerStop()
 {
-    if (main_)
+    if (main_) {
         WriteMainWindowPos(main_->x(), main_->y());
+        main_->SetExiting();
+    }
     View::CloseOpenMessageBoxes();
 }
 

@@ -168,6 +168,12 @@ TEST_F(MainDlgTest, CloseHidesOnlyWhenTheViewLetsGoAndEscapeHidesAtOnce)
     QApplication::sendEvent(window.get(), &escape);
     EXPECT_FALSE(window->isVisible()) << "Escape does not ask the view";
     EXPECT_EQ(owner.closes, 1);
+
+    // As the application ends, its event loop closes every window: a refusal would keep it running.
+    window->show();
+    window->SetExiting();
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(owner.closes, 1) << "nobody is asked at exit";
 }
 
 TEST_F(MainDlgTest, DimOverlayCoversTheShownWindowOnlyWhileAPromptIsUp)

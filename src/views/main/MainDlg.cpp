@@ -204,6 +204,11 @@ void CMainDlg::keyPressEvent(QKeyEvent* event)
 
 void CMainDlg::closeEvent(QCloseEvent* event)
 {
+    // A refused close would also stop the application from ending.
+    if (exiting_) {
+        event->accept();
+        return;
+    }
     // The window is never destroyed before the application ends: it hides.
     event->ignore();
     if (!handler_.CanLeaveContentView())

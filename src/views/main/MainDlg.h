@@ -68,6 +68,10 @@ public:
     void OnPromptShown();
     void OnPromptHidden();
 
+    // The application is ending: a close request (the event loop closes
+    // every window as it ends) is granted without asking anyone.
+    void SetExiting() { exiting_ = true; }
+
     // After a language switch: the tab pictures and the status bar.
     void ReloadTexts();
 
@@ -87,6 +91,7 @@ private:
     void WatchKey(QEvent* event);
 
     IMainDlgHandler& handler_;
+    bool exiting_ = false;
     CContentTabs tabs_;
     CDiagnosticKeyChord chord_;
     ViewPtr<CCaptionBarWnd> caption_;
