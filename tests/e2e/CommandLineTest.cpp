@@ -114,7 +114,7 @@ TEST(StartFailureTest, WithoutALanguagePackTheCompanionSaysWhereItLooked)
 TEST(StartFailureTest, AnUnreachableDisplayLeavesTheCompanionOnTheConsole)
 {
     TempHome home;
-    const ProgramRun run = RunProgram(home, "DISPLAY=:1097 WAYLAND_DISPLAY= " + BinaryPath("daridadod2"), "quit\n");
+    const ProgramRun run = RunProgram(home, "env DISPLAY=:1097 WAYLAND_DISPLAY= " + BinaryPath("daridadod2"), "quit\n");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("DarIdadod2 ready"), std::string::npos) << run.out;
     EXPECT_NE(run.err.find("daridadod2: cannot open the display (DISPLAY=:1097); running without windows\n"),
