@@ -15,7 +15,7 @@ void CompanionFixture::TearDown()
         StopCompanion();
 }
 
-void CompanionFixture::StartCompanion(bool diagnosticsInOutput)
+std::vector<std::string> CompanionFixture::CompanionEnvironment() const
 {
     std::vector<std::string> environment = home.Environment();
     if (onDesktop) {
@@ -26,11 +26,17 @@ void CompanionFixture::StartCompanion(bool diagnosticsInOutput)
         environment.push_back("DISPLAY=");
         environment.push_back("WAYLAND_DISPLAY=");
     }
+    return environment;
+}
+
+void CompanionFixture::StartCompanion(bool diagnosticsInOutput, const std::vector<std::string>& arguments)
+{
     // The shell becomes the companion: its process id stays the one signalled.
-    const std::vector<std::string> command =
-        diagnosticsInOutput ? std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" 2>&1", BinaryPath("daridadod2")}
+    std::vector<std::string> command =
+        diagnosticsInOutput ? std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", BinaryPath("daridadod2")}
                             : std::vector<std::string>{BinaryPath("daridadod2")};
-    ASSERT_TRUE(companion.Start(command, environment));
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    ASSERT_TRUE(companion.Start(command, CompanionEnvironment()));
     const auto ready = companion.WaitForLineStartingWith("DarIdadod2 ready: ", kLineLimit);
     ASSERT_TRUE(ready) << "the companion did not say it was ready";
     unsigned tcp = 0;

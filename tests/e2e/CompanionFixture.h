@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace DarIdadod::Test {
 
@@ -34,7 +35,9 @@ protected:
     // Starts daridadod2 and waits for its ready line; with
     // `diagnosticsInOutput`, its standard error is read as output too.
     // Headless unless `onDesktop` is set (the test's DISPLAY is then kept).
-    void StartCompanion(bool diagnosticsInOutput = false);
+    void StartCompanion(bool diagnosticsInOutput = false, const std::vector<std::string>& arguments = {});
+    // What the companion's environment adds to the test's.
+    std::vector<std::string> CompanionEnvironment() const;
     // Ends it with SIGTERM and expects an orderly exit with status 0.
     void StopCompanion();
 

@@ -5,7 +5,7 @@
 // shows the power prompt, which counts down until its cancel button is
 // clicked. Input and power go to the recorders; nothing is powered off.
 
-#include "CompanionFixture.h"
+#include "DesktopFixture.h"
 
 #include "support/ProgramRun.h"
 #include "support/Waiting.h"
@@ -13,20 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QDir>
 #include <QImage>
-#include <QString>
-
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <sqlite3.h>
 
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <sstream>
 #include <string>
 
@@ -38,98 +29,8 @@ using Controller::RemoteMessage;
 const QColor kButtonGrey(222, 222, 222);
 const QColor kOrange(255, 119, 1);
 
-class DesktopPromptsTest : public CompanionFixture {
+class DesktopPromptsTest : public DesktopFixture {
 protected:
-    void SetUp() override
-    {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            GTEST_SKIP() << "needs an X display (scripts/test.sh runs this suite under Xvfb)";
-        display_ = ::XOpenDisplay(nullptr);
-        ASSERT_NE(display_, nullptr) << "cannot open the X display " << display;
-        ASSERT_TRUE(windowManager_.Start({"/usr/bin/openbox", "--sm-disable"}, home.Environment()))
-            << "openbox is not installed (scripts/setup.sh installs it)";
-        ASSERT_TRUE(WaitUntil([this] { return WindowManagerRuns(); }, kLineLimit)) << "openbox did not take the display";
-        ::setenv("DARIDADOD2_POWER_LOG", powerLog.c_str(), 1);
-        ::setenv("DARIDADOD2_INPUT_LOG", inputLog.c_str(), 1);
-        ::setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/system_bus_socket", 1);
-        onDesktop = true;
-    }
-
-    void TearDown() override
-    {
-        CompanionFixture::TearDown();
-        if (windowManager_.Pid() > 0) {
-            windowManager_.Signal(SIGTERM);
-            windowManager_.WaitExit(kLineLimit);
-        }
-        if (display_)
-            ::XCloseDisplay(display_);
-        ::unsetenv("DARIDADOD2_POWER_LOG");
-        ::unsetenv("DARIDADOD2_INPUT_LOG");
-    }
-
-    // A window manager announces itself on the root window.
-    bool WindowManagerRuns()
-    {
-        const Atom check = ::XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        const bool found = ::XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW,
-                                                &type, &format, &count, &after, &data) == Success
-                           && count == 1;
-        if (data)
-            ::XFree(data);
-        return found;
-    }
-
-    std::string Xdotool(const std::string& arguments)
-    {
-        const ProgramRun run = RunProgram(home, "/usr/bin/xdotool " + arguments);
-        return run.status == 0 ? run.out : std::string();
-    }
-
-    // The visible window of that title, waited for.
-    std::optional<::Window> WaitForWindow(const std::string& title)
-    {
-        std::string found;
-        if (!WaitUntil([&] { return !(found = Xdotool("search --onlyvisible --name '^" + title + "$'")).empty(); },
-                       kLineLimit))
-            return std::nullopt;
-        return static_cast<::Window>(std::stoul(found));
-    }
-
-    bool WindowVisible(const std::string& title)
-    {
-        return !Xdotool("search --onlyvisible --name '^" + title + "$'").empty();
-    }
-
-    // The window as it is on the screen, written to artefacts/e2e.
-    QImage Screenshot(::Window window, const std::string& name)
-    {
-        ::XWindowAttributes attributes{};
-        if (!::XGetWindowAttributes(display_, window, &attributes))
-            return {};
-        ::XImage* image = ::XGetImage(display_, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-        if (!image)
-            return {};
-        QImage picture(attributes.width, attributes.height, QImage::Format_RGB32);
-        for (int y = 0; y < attributes.height; ++y) {
-            for (int x = 0; x < attributes.width; ++x) {
-                const unsigned long pixel = XGetPixel(image, x, y);
-                picture.setPixel(x, y, qRgb((pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff));
-            }
-        }
-        XDestroyImage(image);
-        const QString folder = QStringLiteral(E2E_ARTEFACT_DIR);
-        QDir().mkpath(folder);
-        picture.save(folder + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png"));
-        return picture;
-    }
-
     static QRect BoundsOf(const QImage& picture, const QColor& colour)
     {
         QRect bounds;
@@ -161,7 +62,7 @@ protected:
     }
 
     // Clicks the window's grey button (the cancel button) as a person would.
-    bool ClickGreyButton(::Window window, const QImage& picture)
+    bool ClickGreyButton(XWindow window, const QImage& picture)
     {
         const QRect button = FaceOf(picture, kButtonGrey);
         if (button.width() < 80 || button.height() < 25)
@@ -191,12 +92,6 @@ protected:
         sqlite3_close(database);
     }
 
-    const std::string powerLog = home.File("power.log");
-    const std::string inputLog = home.File("input.log");
-
-private:
-    ::Display* display_ = nullptr;
-    ChildProcess windowManager_;
 };
 
 TEST_F(DesktopPromptsTest, AuthWindowAppearsForALoginAndItsCancelButtonGivesThePhoneUserCancel)
