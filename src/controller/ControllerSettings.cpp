@@ -4,6 +4,7 @@
 #include "controller/DarIdadodController.h"
 
 #include "discovery/NetworkFinder.h"
+#include "language/UiText.h"
 #include "platform/KnownFolders.h"
 #include "platform/Socket.h"
 #include "storage/AutoStartSetting.h"
@@ -16,8 +17,8 @@ namespace DarIdadod::Controller {
 namespace {
 
 // Language texts of the warning shown when the discovery port cannot change.
-constexpr int kPortWarningText = 195;
-constexpr int kPortWarningCaption = 149;
+constexpr int kPortWarningText = static_cast<int>(Language::UiText::PortNotChanged);
+constexpr int kPortWarningCaption = static_cast<int>(Language::UiText::ErrorTitle);
 
 bool IsAllowedDiscoveryPort(unsigned port)
 {

@@ -374,6 +374,11 @@ It sleeps when the count reaches zero.</translation>
         <source>Get started</source>
         <translation>Get started</translation>
     </message>
+    <message id="195">
+        <extracomment>Message box: the discovery port could not be rebound</extracomment>
+        <source>The discovery port could not be changed: another program may be using it. The old port stays in use.</source>
+        <translation>The discovery port could not be changed: another program may be using it. The old port stays in use.</translation>
+    </message>
     <message id="196">
         <extracomment>Message box: an update is required (OK button)</extracomment>
         <source>This version of DarIdadod2 can no longer be used. Press OK to install the update.</source>

@@ -374,6 +374,11 @@ It sleeps when the count reaches zero.</source>
         <source>Get started</source>
         <translation>시작하기</translation>
     </message>
+    <message id="195">
+        <extracomment>Message box: the discovery port could not be rebound</extracomment>
+        <source>The discovery port could not be changed: another program may be using it. The old port stays in use.</source>
+        <translation>탐색 포트를 바꾸지 못했습니다. 다른 프로그램이 쓰고 있을 수 있습니다. 이전 포트를 계속 씁니다.</translation>
+    </message>
     <message id="196">
         <extracomment>Message box: an update is required (OK button)</extracomment>
         <source>This version of DarIdadod2 can no longer be used. Press OK to install the update.</source>
