@@ -9,6 +9,7 @@
 #include "bridges/KivA2Controller.h"
 #include "bridges/KivP2Controller.h"
 #include "controller/AuthAttemptLimiter.h"
+#include "controller/PairingKeys.h"
 #include "controller/PendingLogin.h"
 #include "platform/ThreadGroup.h"
 #include "services/FileNavigator.h"
@@ -152,6 +153,9 @@ public:
     CRelayClient* RelayClient() const { return relayClient_.get(); }
     void SetRelayStatusListener(IRelayStatusListener* listener) { relayStatusListener_ = listener; }
     void SetPairingListener(IPairingListener* listener) { pairingListener_ = listener; }
+    // Pairing keys of the relay web API, shared by the pairing view and the
+    // headless command; it also tells the pairing view of the relay's state.
+    CPairingKeys& PairingKeys() { return pairingKeys_; }
     DiagnosticRecord Diagnostics() const;
 
     // ISessionStatusSource
@@ -360,6 +364,7 @@ private:
     std::unique_ptr<CRelayClient> relayClient_;
     std::atomic<IRelayStatusListener*> relayStatusListener_{nullptr};
     std::atomic<IPairingListener*> pairingListener_{nullptr};
+    CPairingKeys pairingKeys_{[this] { return relayClient_.get(); }};
 
     // Short-lived threads: the wait-and-close after "disconnect".
     Platform::ThreadGroup shortThreads_;
