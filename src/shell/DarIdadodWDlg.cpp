@@ -248,7 +248,7 @@ View::ISessionStatusSource& CDarIdadodWDlg::SessionStatus()
 
 void CDarIdadodWDlg::CreateContentViews(QWidget& contentArea)
 {
-    contentViews_ = std::make_unique<CDesktopContentViews>(contentArea);
+    contentViews_ = std::make_unique<CDesktopContentViews>(contentArea, controller_);
     controller_.CreateContentViews(*contentViews_);
 }
 
