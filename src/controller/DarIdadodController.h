@@ -26,6 +26,7 @@
 #include "views/framework/SessionStatusSource.h"
 #include "views/framework/ViewHandlers.h"
 #include "views/prompts/AuthCodeWndModel.h"
+#include "views/settings/SettingWndHandler.h"
 
 #include <atomic>
 #include <chrono>
@@ -113,7 +114,8 @@ class CDarIdadodController final : public CDarIdadodHostHandler,
                                    public AppController::IAppControllerEventHandler,
                                    public IPowerControlLink,
                                    public IFileServiceHost,
-                                   public View::ISessionStatusSource {
+                                   public View::ISessionStatusSource,
+                                   public View::ISettingWndHandler {
 public:
     // With a popup factory (a desktop shell) the popups are made at once,
     // hidden; without one (headless) there are none until CreatePopups.
@@ -207,13 +209,15 @@ public:
     View::CPowerOptionWndModel& PowerWindow() { return power_.PowerWindow(); }
 
     // Settings operations (run on the main thread by the settings views).
-    SettingsRecord Settings() const;
-    void ApplySettings(const SettingsRecord& record);
-    void SetFixedAuthCode(bool useFixedCode, const std::string& code);
-    void SetFolderOption(std::string_view targetapp, bool useLastFolder, const std::string& path);
-    void SetDiscoveryPort(std::uint16_t port);
-    void SetAutoStartOption(bool enabled);
-    void SetAuthOnlyNewDevice(bool enabled);
+    SettingsRecord Settings() const override;
+    void ApplySettings(const SettingsRecord& record) override;
+    void SetFixedAuthCode(bool useFixedCode, const std::string& code) override;
+    void SetFolderOption(std::string_view targetapp, bool useLastFolder, const std::string& path) override;
+    void SetDiscoveryPort(std::uint16_t port) override;
+    // Whether the discovery responder could bind `port` now.
+    bool IsPortFree(std::uint16_t port) const override;
+    void SetAutoStartOption(bool enabled) override;
+    void SetAuthOnlyNewDevice(bool enabled) override;
 
     // CDarIdadodHostHandler
     bool IsIdle() override;

@@ -3,6 +3,7 @@
 #include "controller/DarIdadodController.h"
 #include "views/framework/ManagedWidgetView.h"
 #include "views/pairing/PairingWnd.h"
+#include "views/settings/SettingWnd.h"
 
 namespace DarIdadod::Shell {
 
@@ -21,8 +22,9 @@ std::unique_ptr<View::IManagedView> Adopt(View::ViewPtr<Wnd> view, QWidget& area
 
 }  // namespace
 
-CDesktopContentViews::CDesktopContentViews(QWidget& contentArea, Controller::CDarIdadodController& controller)
-    : contentArea_(contentArea), controller_(controller)
+CDesktopContentViews::CDesktopContentViews(QWidget& contentArea, Controller::CDarIdadodController& controller,
+                                           LanguageSwitch switchLanguage)
+    : contentArea_(contentArea), controller_(controller), switchLanguage_(std::move(switchLanguage))
 {
 }
 
@@ -36,6 +38,7 @@ std::unique_ptr<View::IManagedView> CDesktopContentViews::CreateContentView(cons
         return Adopt(std::move(view), contentArea_, spec);
     }
     case View::ContentViewKind::Setting:
+        return Adopt(View::MakeView<View::CSettingWnd>(controller_, switchLanguage_), contentArea_, spec);
     case View::ContentViewKind::Help:
     case View::ContentViewKind::About:
         break;
