@@ -159,6 +159,7 @@ void CSettingWnd::MakePlayerControls(SettingPlayer player, int /*browseId*/)
     controls.group->SetColours(kWhite, kGrey);
     controls.group->SetSpacing(kRadioSpacing);
     controls.group->SetOffset(kRadioOffset);
+    controls.group->SetGap(kCheckGap);
     controls.group->show();
     controls.edit = std::make_unique<CVCEdit>(this);
     controls.edit->setObjectName(player == SettingPlayer::Video ? QStringLiteral("VideoFolder")
@@ -267,7 +268,9 @@ void CSettingWnd::LayOut()
         const QRect second = controls.group->Option(1) ? controls.group->Option(1)->geometry() : QRect();
         const int rowTop = y + second.top() + (second.height() - kEditHeight) / 2;
         const QSize browse = controls.browse->size();
-        const int editLeft = column + controls.group->width() + kFolderGap;
+        // Beside the second option's label, as wide as the row allows.
+        const CImageCheckBox* option = controls.group->Option(1);
+        const int editLeft = column + second.left() + (option ? option->ContentSize().width() : 0) + kFolderGap;
         const int editRight = right - browse.width() - kBrowseGap;
         controls.edit->setGeometry(editLeft, rowTop, std::max(40, editRight - editLeft), kEditHeight);
         controls.browse->move(editRight + kBrowseGap, rowTop + (kEditHeight - browse.height()) / 2);
@@ -276,10 +279,17 @@ void CSettingWnd::LayOut()
 
     addSection(kPortSection, y);
     portEdit_->setGeometry(QRect(QPoint(column, y), kPortEditSize));
+    // The hint wraps under itself where the line is too short for it.
     const int portHintLeft = column + kPortEditSize.width() + 10 + mark.width() + kHintMarkGap;
-    hints_.push_back({kPortHint, QRect(portHintLeft, y + (kEditHeight - hint.height()) / 2, right - portHintLeft,
-                                       hint.height())});
-    y += kEditHeight + kSectionGap;
+    const int portHintWidth = right - portHintLeft;
+    const int portHintHeight =
+        std::max(hint.height(), hint.boundingRect(QRect(0, 0, portHintWidth, 1 << 20), Qt::TextWordWrap,
+                                                  CViewLanguage::Text(kPortHint))
+                                    .height());
+    const int portRow = std::max(kEditHeight, portHintHeight);
+    portEdit_->move(column, y + (portRow - kEditHeight) / 2);
+    hints_.push_back({kPortHint, QRect(portHintLeft, y + (portRow - portHintHeight) / 2, portHintWidth, portHintHeight)});
+    y += portRow + kSectionGap;
 
     addSection(kLanguageSection, y);
     language_->move(column, y);
@@ -368,11 +378,12 @@ bool CSettingWnd::DrawView(QPainter& painter, const QRect& client)
     const QImage mark = SkinImage(SkinImageId::HintMark, devicePixelRatioF());
     const QSize markSize = SkinImage(SkinImageId::HintMark).size();
     for (const Label& label : hints_) {
+        // The mark beside the first line.
+        const int lineHeight = QFontMetrics(painter.font()).height();
         painter.drawImage(QPoint(label.rect.left() - kHintMarkGap - markSize.width(),
-                                 label.rect.top() + (label.rect.height() - markSize.height()) / 2),
+                                 label.rect.top() + (lineHeight - markSize.height()) / 2),
                           mark);
-        painter.drawText(label.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         CViewLanguage::Text(label.textId));
+        painter.drawText(label.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, CViewLanguage::Text(label.textId));
     }
     return true;
 }
