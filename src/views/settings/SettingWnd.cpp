@@ -115,8 +115,8 @@ void CSettingWnd::CreateContent()
     QObject::connect(codeEdit_.get(), &QLineEdit::textEdited, this,
                      [this](const QString& text) { model_.SetCodeText(text.toStdString()); });
     codeEdit_->show();
-    MakePlayerControls(SettingPlayer::Video, kVideoBrowseId);
-    MakePlayerControls(SettingPlayer::Audio, kAudioBrowseId);
+    MakePlayerControls(SettingPlayer::Video);
+    MakePlayerControls(SettingPlayer::Audio);
     portEdit_ = std::make_unique<CVCEdit>(this);
     portEdit_->setObjectName(QStringLiteral("UdpPort"));
     portEdit_->SetDigitsOnly(true);
@@ -149,7 +149,7 @@ void CSettingWnd::CreateContent()
     FillLanguages();
 }
 
-void CSettingWnd::MakePlayerControls(SettingPlayer player, int /*browseId*/)
+void CSettingWnd::MakePlayerControls(SettingPlayer player)
 {
     PlayerControls& controls = Controls(player);
     controls.group = std::make_unique<CImageRadioButton>(this);

@@ -90,7 +90,7 @@ private:
     {
         return player == SettingPlayer::Video ? video_ : audio_;
     }
-    void MakePlayerControls(SettingPlayer player, int browseId);
+    void MakePlayerControls(SettingPlayer player);
     void ApplyTexts();
     void LayOut();
     // The controls show the model's values.
