@@ -120,13 +120,18 @@ void CDarIdadodController::SetFolderOption(std::string_view targetapp, bool useL
 
 void CDarIdadodController::SetDiscoveryPort(std::uint16_t port)
 {
-    if (port == DiscoveryPort() || !IsAllowedDiscoveryPort(port) || Platform::FindFreePort(port) != port)
+    if (port == DiscoveryPort() || !IsAllowedDiscoveryPort(port) || !IsPortFree(port))
         return;
     if (!finder_ || !finder_->Rebind(port))
         return;
     std::lock_guard lock(settingsLock_);
     settings_.udpPort = port;
     SaveSettingsLocked();
+}
+
+bool CDarIdadodController::IsPortFree(std::uint16_t port) const
+{
+    return Platform::FindFreePort(port) == port;
 }
 
 void CDarIdadodController::SetAutoStartOption(bool enabled)

@@ -79,7 +79,6 @@ private:
     std::unique_ptr<Controller::CDarIdadodController> controller_;
     std::unique_ptr<CConsoleCommands> commands_;
 
-    std::string pairingKey_;  // the key handed out last, until withdrawn (main thread)
     std::mutex relayLineLock_;  // guards lastRelayLine_ (the relay's threads report)
     std::string lastRelayLine_;
 };
