@@ -5,6 +5,10 @@
 #include "platform/ExitStatus.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
+#include "platform/MainThread.h"
+#include "platform/Network.h"
+#include "platform/NetworkWait.h"
+#include "shell/Launcher.h"
 #include "shell/ConsoleCommands.h"
 #include "shell/ConsoleOutput.h"
 #include "shell/SignalQuit.h"
@@ -14,6 +18,9 @@
 #include "views/prompts/MessageBox.h"
 
 #include <QCoreApplication>
+#include <QTimer>
+
+#include <ctime>
 
 namespace DarIdadod::Shell {
 
@@ -22,6 +29,20 @@ using namespace Controller;
 namespace {
 
 constexpr std::size_t kConsoleNameBytes = 64;
+
+// Every 4 hours the companion looks whether a version check is due.
+constexpr int kVersionTimerMs = 14400000;
+
+// Texts of the version results' messages.
+constexpr int kErrorTitle = 149;
+constexpr int kLauncherFailedText = 180;
+constexpr int kUpdateRequiredText = 196;
+constexpr int kUpdateTitle = 199;
+constexpr int kUpdateAvailableText = 203;
+constexpr int kBoxOk = 0;
+constexpr int kBoxYesNo = 4;
+constexpr int kAnswerOk = 1;
+constexpr int kAnswerYes = 6;
 
 // A phone's name as the phone sent it, fit for one console line: control
 // characters shown as "?", cut at a character boundary after 64 bytes.
@@ -52,6 +73,7 @@ CCompanion::CCompanion()
 
 CCompanion::~CCompanion()
 {
+    StopBackgroundWork();
     View::SetHeadlessMessageSink({});
     View::CViewLanguage::Set(nullptr);
     controller_->SetMainWindow(nullptr);
@@ -73,24 +95,163 @@ int CCompanion::Run()
     controller_->SetMainWindow(this);
     CSignalQuit quitOnSignal([this] { Quit(); });
 
+    StartNetworkWait();
+    const int result = QCoreApplication::exec();
+    StopBackgroundWork();
+    if (startFailed_)
+        return Platform::ExitCode(Platform::ExitStatus::Failed);
+    if (!controllerRunning_)
+        return result;
+    // In order: the discovery responder says "close", sessions end, every
+    // thread is awaited.
+    controller_->Stop();
+    controllerRunning_ = false;
+    AfterStop();
+    return result;
+}
+
+void CCompanion::StartNetworkWait()
+{
+    if (networkWait_.joinable()) {
+        if (!networkWaitStop_.IsRaised() && networkWaitRunning_)
+            return;  // a wait runs already: it checks when the network comes
+        networkWait_.join();
+    }
+    if (!VersionServiceNeedsNetwork()) {
+        Platform::MainThread::Post([this] { RunVersionCheck(); });
+        return;
+    }
+    if (!Platform::Network::IsConnected())
+        PrintConsoleLine("Waiting for a network connection");
+    networkWaitStop_.Lower();
+    networkWaitRunning_ = true;
+    networkWait_ = std::thread([this] {
+        if (Platform::Network::WaitUntilConnected(networkWaitStop_))
+            Platform::MainThread::Post([this] { RunVersionCheck(); });
+        networkWaitRunning_ = false;
+    });
+}
+
+void CCompanion::RunVersionCheck()
+{
+    OnVersionResult(CheckVersion(languages_.CurrentLanguageCode()));
+}
+
+void CCompanion::OnVersionResult(const VersionAnswer& answer)
+{
+    switch (answer.result) {
+    case kVersionUpToDate:
+        PrintConsoleLine("Version check: up to date");
+        WriteVersionCheckDate(static_cast<std::int64_t>(std::time(nullptr)));
+        StartController();
+        break;
+    case kVersionUpdateRequired:
+        PrintConsoleLine("Version check: update required (" + answer.link + ")");
+        if (View::ShowMessageBox(nullptr, View::CViewLanguage::Text(kUpdateRequiredText),
+                                 View::CViewLanguage::Text(kUpdateTitle), kBoxOk)
+                == kAnswerOk
+            && !StartUpdate(answer.link)) {
+            View::ShowMessageBox(nullptr, View::CViewLanguage::Text(kLauncherFailedText),
+                                 View::CViewLanguage::Text(kErrorTitle), kBoxOk);
+        }
+        // This version may not run, whatever the answer.
+        Quit();
+        return;
+    case kVersionUpdateAvailable:
+        PrintConsoleLine("Version check: update available (" + answer.link + ")");
+        if (View::ShowMessageBox(nullptr, View::CViewLanguage::Text(kUpdateAvailableText),
+                                 View::CViewLanguage::Text(kUpdateTitle), kBoxYesNo)
+            == kAnswerYes) {
+            if (!StartUpdate(answer.link))
+                View::ShowMessageBox(nullptr, View::CViewLanguage::Text(kLauncherFailedText),
+                                     View::CViewLanguage::Text(kErrorTitle), kBoxOk);
+            Quit();
+            return;
+        }
+        StartController();
+        break;
+    default:
+        if (IsVersionServiceConfigured())
+            PrintConsoleLine("Version check: no answer from the version service");
+        StartController();
+        break;
+    }
+    if (controllerRunning_)
+        RestartVersionTimer();
+}
+
+bool CCompanion::StartUpdate(const std::string& link)
+{
+    return RunLauncherCommand("install", UpdateLink(link, languages_.CurrentLanguageCode()),
+                              languages_.CurrentSettingName(), LauncherIniPath(languages_.CurrentLanguageCode()));
+}
+
+void CCompanion::StartController()
+{
+    if (started_)
+        return;
+    started_ = true;
     if (const int stage = controller_->Start(GetDatabasePath()); stage != 0) {
         PrintConsoleLine("DarIdadod2 could not start: " + controller_->StartFailure());
         ReportStartFailure();
-        return Platform::ExitCode(Platform::ExitStatus::Failed);
+        startFailed_ = true;
+        QCoreApplication::exit(Platform::ExitCode(Platform::ExitStatus::Failed));
+        return;
     }
+    controllerRunning_ = true;
     PrintConsoleLine("DarIdadod2 ready: TCP port " + std::to_string(controller_->TcpPort()) + ", discovery port "
                      + std::to_string(controller_->DiscoveryPort()));
     if (const std::string limitation = Platform::Input::DesktopLimitation(); !limitation.empty())
         PrintConsoleLine(limitation);
     ReportUnsavedSettings();
     OnControllerStarted();
+}
 
-    const int result = QCoreApplication::exec();
-    // In order: the discovery responder says "close", sessions end, every
-    // thread is awaited.
-    controller_->Stop();
-    AfterStop();
-    return result;
+void CCompanion::RestartVersionTimer()
+{
+    if (IsPlatformMarkedUnsupported())
+        return;
+    if (!versionTimer_) {
+        versionTimer_ = std::make_unique<QTimer>();
+        QObject::connect(versionTimer_.get(), &QTimer::timeout, versionTimer_.get(), [this] { OnVersionTimer(); });
+    }
+    versionTimer_->start(kVersionTimerMs);
+}
+
+void CCompanion::OnVersionTimer()
+{
+    if (IsPlatformMarkedUnsupported() || !IsVersionCheckDue())
+        return;
+    versionTimer_->stop();
+    if (versionWorker_.joinable())
+        versionWorker_.join();
+    const std::string code = languages_.CurrentLanguageCode();
+    versionWorker_ = std::thread([this, code] {
+        const VersionAnswer answer = CheckVersion(code);
+        Platform::MainThread::Post([this, answer] { OnVersionResult(answer); });
+    });
+}
+
+void CCompanion::OnSuspend()
+{
+    if (CRelayClient* relay = controller_->RelayClient())
+        relay->DropConnection();
+}
+
+void CCompanion::OnResume()
+{
+    StartNetworkWait();
+}
+
+void CCompanion::StopBackgroundWork()
+{
+    if (versionTimer_)
+        versionTimer_->stop();
+    networkWaitStop_.Raise();
+    if (networkWait_.joinable())
+        networkWait_.join();
+    if (versionWorker_.joinable())
+        versionWorker_.join();
 }
 
 void CCompanion::OnCommand(const std::string& command)
