@@ -274,13 +274,16 @@ void CCompanion::OnCommand(const std::string& command)
         controller_->PowerWindow().ExecuteNow();
     } else if (command == "quit") {
         Quit();
+    } else if (command == "check-version") {
+        // As after a resume: the network wait, then the check.
+        StartNetworkWait();
     } else if (command == "pairing-key") {
         RequestPairingKey();
     } else if (command == "pairing-key cancel") {
         WithdrawPairingKey();
     } else {
         PrintConsoleLine("Unknown command \"" + command
-                         + "\" (commands: cancel, execute, pairing-key, pairing-key cancel, quit)");
+                         + "\" (commands: cancel, execute, check-version, pairing-key, pairing-key cancel, quit)");
     }
 }
 

@@ -1,0 +1,121 @@
+// The version check at start, against the reference version service: the
+// real daridadod2 and daridadod2-servers in the test's private network
+// namespace. The companion's own version is 2.2.0.0.
+
+#include "CompanionFixture.h"
+
+#include "support/ChildProcess.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <ctime>
+#include <filesystem>
+#include <sys/wait.h>
+
+namespace DarIdadod::Test {
+namespace {
+
+constexpr const char* kReady = "DarIdadod2 ready: ";
+constexpr const char* kLink = "https://updates.example.invalid/QxVersion.ini";
+
+struct VersionCase {
+    const char* label;
+    std::vector<std::string> serverOptions;  // empty: no server at all
+    std::string versionLine;                 // the companion's line about the result
+    bool starts;                             // the controller starts (else the companion ends)
+    bool recorded;                           // ForceUpdateCheckDate written
+};
+
+std::size_t CountStartingWith(const std::vector<std::string>& lines, const std::string& prefix)
+{
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.starts_with(prefix); }));
+}
+
+// Starts the servers with `options` in `servers` and points the companion of
+// `home` at them; without options the API server is a port where nobody
+// listens.
+void PointAtVersionService(const TempHome& home, ChildProcess& servers, const std::vector<std::string>& options)
+{
+    std::string apiUrl = "http://127.0.0.1:9";
+    if (!options.empty()) {
+        std::vector<std::string> command = {BinaryPath("daridadod2-servers"), "--http-port", "0", "--relay-port", "0"};
+        command.insert(command.end(), options.begin(), options.end());
+        ASSERT_TRUE(servers.Start(command));
+        const auto http = servers.WaitForLineStartingWith("HTTP on 127.0.0.1:", kLineLimit);
+        ASSERT_TRUE(http) << "the servers did not say where they listen";
+        apiUrl = "http://127.0.0.1:" + http->substr(http->rfind(':') + 1);
+    }
+    WriteTextFile(home.File("etc-xdg/QUARVEX/registry.ini"), "[SOFTWARE\\QUARVEX\\DarIdadod2]\nApiServer=" + apiUrl + "\n");
+}
+
+std::string IniText(const TempHome& home)
+{
+    const std::string ini = home.File(".config/QUARVEX/DarIdadod2/daridadod.ini");
+    return std::filesystem::exists(ini) ? ReadTextFile(ini) : "";
+}
+
+TEST(VersionCheckTest, EachResultStartsOnceOrEndsAsItShould)
+{
+    const VersionCase cases[] = {
+        {"up to date", {"--max-ver", "2.2.0.0", "--min-ver", "2.0.0.0", "--app-link", kLink},
+         "Version check: up to date", true, true},
+        {"update available, declined", {"--max-ver", "2.2.0.1", "--min-ver", "2.2.0.0", "--app-link", kLink},
+         std::string("Version check: update available (") + kLink + ")", true, false},
+        {"update required", {"--max-ver", "2.3.0.0", "--min-ver", "2.2.0.1", "--app-link", kLink},
+         std::string("Version check: update required (") + kLink + ")", false, false},
+        {"no link", {"--max-ver", "2.3.0.0", "--min-ver", "2.2.0.1", "--app-link", ""},
+         "Version check: no answer from the version service", true, false},
+        {"no server", {}, "Version check: no answer from the version service", true, false},
+    };
+    for (const VersionCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempHome home;
+        ChildProcess servers;
+        ChildProcess companion;
+        PointAtVersionService(home, servers, c.serverOptions);
+        std::vector<std::string> environment = home.Environment();
+        environment.push_back("DISPLAY=");
+        environment.push_back("WAYLAND_DISPLAY=");
+        ASSERT_TRUE(companion.Start({BinaryPath("daridadod2")}, environment));
+        const auto line = companion.WaitForLineStartingWith("Version check: ", kLineLimit);
+        ASSERT_TRUE(line) << "no version line";
+        EXPECT_EQ(*line, c.versionLine);
+        if (c.starts) {
+            ASSERT_TRUE(companion.WaitForLineStartingWith(kReady, kLineLimit)) << "the companion did not start";
+            // A second result (as after a resume) does not start it again.
+            ASSERT_TRUE(companion.WriteLine("check-version"));
+            const auto again = companion.WaitForLineStartingWith("Version check: ", kLineLimit);
+            ASSERT_TRUE(again);
+            EXPECT_EQ(*again, c.versionLine);
+            ASSERT_TRUE(companion.WriteLine("quit"));
+            const auto status = companion.WaitExit(kLineLimit);
+            ASSERT_TRUE(status);
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+            EXPECT_EQ(CountStartingWith(companion.Transcript(), kReady), 1U);
+        } else {
+            // The message is answered OK; without a launcher that says so, and
+            // the companion ends without starting.
+            std::vector<std::string> rest;
+            while (const auto next = companion.ReadLine(kLineLimit))
+                rest.push_back(*next);
+            const auto status = companion.WaitExit(kLineLimit);
+            ASSERT_TRUE(status) << "the companion did not end";
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+            EXPECT_EQ(CountStartingWith(companion.Transcript(), kReady) + CountStartingWith(rest, kReady), 0U);
+            EXPECT_EQ(CountStartingWith(rest, "Message: "), 2U);
+        }
+        const bool recorded = IniText(home).find("ForceUpdateCheckDate=") != std::string::npos;
+        EXPECT_EQ(recorded, c.recorded) << IniText(home);
+        if (servers.Pid() > 0) {
+            servers.Signal(SIGTERM);
+            servers.WaitExit(kLineLimit);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace DarIdadod::Test
