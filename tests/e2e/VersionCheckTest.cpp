@@ -5,6 +5,7 @@
 #include "CompanionFixture.h"
 
 #include "support/ChildProcess.h"
+#include "support/PeerNamespace.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,51 @@ TEST(VersionCheckTest, EachResultStartsOnceOrEndsAsItShould)
             servers.WaitExit(kLineLimit);
         }
     }
+}
+
+// A version service elsewhere needs a network: the companion says that it
+// waits, and the first address that appears (a veth pair into a peer
+// namespace, where nobody answers) lets the check run and the start follow.
+TEST(NetworkWaitTest, ARemoteVersionServiceWaitsForTheFirstNetworkThenStarts)
+{
+    TempHome home;
+    WriteTextFile(home.File("etc-xdg/QUARVEX/registry.ini"),
+                  "[SOFTWARE\\QUARVEX\\DarIdadod2]\nApiServer=http://10.213.0.2:9\n");
+    std::vector<std::string> environment = home.Environment();
+    environment.push_back("DISPLAY=");
+    environment.push_back("WAYLAND_DISPLAY=");
+    ChildProcess companion;
+    ASSERT_TRUE(companion.Start({BinaryPath("daridadod2")}, environment));
+    ASSERT_TRUE(companion.WaitForLineStartingWith("Waiting for a network connection", kLineLimit));
+
+    PeerNamespace network;
+    ASSERT_EQ(network.Failure(), "");
+    const auto line = companion.WaitForLineStartingWith("Version check: ", kLineLimit);
+    ASSERT_TRUE(line) << "the wait did not end when the network came";
+    EXPECT_EQ(*line, "Version check: no answer from the version service");
+    ASSERT_TRUE(companion.WaitForLineStartingWith(kReady, kLineLimit));
+    ASSERT_TRUE(companion.WriteLine("quit"));
+    const auto status = companion.WaitExit(kLineLimit);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+}
+
+// Asked to end while it waits, the companion ends at once and in order.
+TEST(NetworkWaitTest, QuitWhileWaitingEndsWithoutStarting)
+{
+    TempHome home;
+    WriteTextFile(home.File("etc-xdg/QUARVEX/registry.ini"),
+                  "[SOFTWARE\\QUARVEX\\DarIdadod2]\nApiServer=https://updates.example.invalid\n");
+    std::vector<std::string> environment = home.Environment();
+    environment.push_back("DISPLAY=");
+    environment.push_back("WAYLAND_DISPLAY=");
+    ChildProcess companion;
+    ASSERT_TRUE(companion.Start({BinaryPath("daridadod2")}, environment));
+    ASSERT_TRUE(companion.WaitForLineStartingWith("Waiting for a network connection", kLineLimit));
+    ASSERT_TRUE(companion.Signal(SIGTERM));
+    const auto status = companion.WaitExit(kLineLimit);
+    ASSERT_TRUE(status) << "the companion did not end while waiting";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
 }
 
 }  // namespace
