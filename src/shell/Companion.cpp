@@ -95,8 +95,16 @@ int CCompanion::Run()
     controller_->SetMainWindow(this);
     CSignalQuit quitOnSignal([this] { Quit(); });
 
+    // Suspend drops the relay connection; resume checks again.
+    sleepWatch_ = std::make_unique<Platform::SleepWatch>([this](bool suspending) {
+        if (suspending)
+            OnSuspend();
+        else
+            OnResume();
+    });
     StartNetworkWait();
     const int result = QCoreApplication::exec();
+    sleepWatch_.reset();
     StopBackgroundWork();
     if (startFailed_)
         return Platform::ExitCode(Platform::ExitStatus::Failed);
@@ -234,6 +242,8 @@ void CCompanion::OnVersionTimer()
 
 void CCompanion::OnSuspend()
 {
+    if (!controllerRunning_)
+        return;
     if (CRelayClient* relay = controller_->RelayClient())
         relay->DropConnection();
 }

@@ -8,6 +8,7 @@
 // display, windows with one.
 
 #include "controller/DarIdadodController.h"
+#include "platform/SleepWatch.h"
 #include "platform/WakeSignal.h"
 #include "shell/VersionCheck.h"
 #include "language/LanguageChoiceStore.h"
@@ -116,6 +117,7 @@ private:
     std::atomic<bool> networkWaitRunning_{false};
     std::thread versionWorker_;
     std::unique_ptr<QTimer> versionTimer_;
+    std::unique_ptr<Platform::SleepWatch> sleepWatch_;
 
     std::string pairingKey_;  // the key handed out last, until withdrawn (main thread)
     std::mutex relayLineLock_;  // guards lastRelayLine_ (the relay's threads report)
