@@ -9,6 +9,7 @@
 #include "platform/Network.h"
 #include "platform/NetworkWait.h"
 #include "shell/Launcher.h"
+#include "shell/UsageReport.h"
 #include "shell/ConsoleCommands.h"
 #include "shell/ConsoleOutput.h"
 #include "shell/SignalQuit.h"
@@ -87,6 +88,7 @@ int CCompanion::Run()
     if (!LoadLanguage())
         return Platform::ExitCode(Platform::ExitStatus::Failed);
     View::CViewLanguage::Set(&languages_);
+    usageReport_ = SendUsageReport(languages_.CurrentSettingName());
     ShowPrompts();
     commands_ = std::make_unique<CConsoleCommands>([this](const std::string& command) { OnCommand(command); });
     controller_->RegisterObserver(this);
@@ -262,6 +264,8 @@ void CCompanion::StopBackgroundWork()
         networkWait_.join();
     if (versionWorker_.joinable())
         versionWorker_.join();
+    if (usageReport_.joinable())
+        usageReport_.join();
 }
 
 void CCompanion::OnCommand(const std::string& command)

@@ -116,6 +116,7 @@ private:
     std::thread networkWait_;
     std::atomic<bool> networkWaitRunning_{false};
     std::thread versionWorker_;
+    std::thread usageReport_;
     std::unique_ptr<QTimer> versionTimer_;
     std::unique_ptr<Platform::SleepWatch> sleepWatch_;
 

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <ctime>
 #include <filesystem>
+#include <regex>
 #include <sys/wait.h>
 
 namespace DarIdadod::Test {
@@ -161,6 +162,35 @@ TEST(NetworkWaitTest, QuitWhileWaitingEndsWithoutStarting)
     const auto status = companion.WaitExit(kLineLimit);
     ASSERT_TRUE(status) << "the companion did not end while waiting";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+}
+
+// Once per start the log server hears which build, version, platform and
+// language run, each value as it is and blanks removed from build and os.
+TEST(UsageReportTest, TheStartIsReportedToTheLogServer)
+{
+    TempHome home;
+    ChildProcess servers;
+    const std::string log = home.File("usage.log");
+    ASSERT_TRUE(servers.Start({BinaryPath("daridadod2-servers"), "--http-port", "0", "--relay-port", "0", "--log-file", log}));
+    const auto http = servers.WaitForLineStartingWith("HTTP on 127.0.0.1:", kLineLimit);
+    ASSERT_TRUE(http);
+    const std::string base = "http://127.0.0.1:" + http->substr(http->rfind(':') + 1);
+    WriteTextFile(home.File("etc-xdg/QUARVEX/registry.ini"),
+                  "[SOFTWARE\\QUARVEX\\DarIdadod2]\nLogServer=" + base + "\npackagename=Net Cafe\n");
+    std::vector<std::string> environment = home.Environment();
+    environment.push_back("DISPLAY=");
+    environment.push_back("WAYLAND_DISPLAY=");
+    ChildProcess companion;
+    ASSERT_TRUE(companion.Start({BinaryPath("daridadod2")}, environment));
+    ASSERT_TRUE(companion.WaitForLineStartingWith(kReady, kLineLimit));
+    ASSERT_TRUE(companion.WriteLine("quit"));
+    ASSERT_TRUE(companion.WaitExit(kLineLimit));
+    // The report's thread is awaited at exit: the line is there.
+    const std::string line = std::filesystem::exists(log) ? ReadTextFile(log) : "";
+    EXPECT_TRUE(std::regex_search(line, std::regex("^[0-9]+ 127\\.0\\.0\\.1 /remote/playing\\?guid=[0-9a-f]{32}"
+                                                   "&build=NetCafe&version=2\\.2\\.0\\.0&os=linux[0-9.]+(64|32)bit"
+                                                   "&lang=English\n$")))
+        << line;
 }
 
 }  // namespace
