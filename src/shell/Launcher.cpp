@@ -48,6 +48,50 @@ std::string LauncherCommandText(std::string_view settingName, std::string_view c
            + std::string(versionFileUrl) + "' CheckMinorVersion='1' IniFileName='" + std::string(iniPath) + "' />";
 }
 
+int LauncherStatus(std::optional<int> exitCode)
+{
+    if (!exitCode)
+        return 5;
+    switch (*exitCode) {
+    case 0:
+        return 1;
+    case 40:
+    case 41:
+        return 2;
+    case 42:
+        return 3;
+    case 49:
+        return 7;
+    default:
+        return 5;
+    }
+}
+
+std::string LauncherCheckText(std::string_view settingName, std::string_view versionFileUrl, std::string_view iniPath,
+                              unsigned retWindow)
+{
+    return " \"<ZAZEDADEVI_PARAM Lang='" + std::string(settingName) + "' Command='checkversion' ProgramID='" + kProgramId
+           + "' SilentInstall='0' VersionFileURL='" + std::string(versionFileUrl)
+           + "' ForceCheck='1' CheckMinorVersion='1' IniFileName='" + std::string(iniPath) + "' RetWindowHandle='"
+           + std::to_string(retWindow) + "'/>\"";
+}
+
+std::thread LauncherCheckVersion(unsigned retWindow, const std::string& launcherPath,
+                                 const std::string& versionFileUrl, const std::string& iniPath,
+                                 const std::string& settingName, std::function<void(int status)> deliver, int waitMs)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(launcherPath, error))
+        return {};
+    std::string commandLine = launcherPath + LauncherCheckText(settingName, versionFileUrl, iniPath, retWindow);
+    return std::thread([commandLine = std::move(commandLine), deliver = std::move(deliver), waitMs] {
+        bool started = false;
+        const std::optional<int> exitCode = Platform::Process::RunCommandLineAndWait(commandLine, waitMs, started);
+        if (started && deliver)
+            deliver(LauncherStatus(exitCode));
+    });
+}
+
 bool RunLauncherCommand(std::string_view command, std::string_view versionFileUrl, std::string_view settingName,
                         std::string_view iniPath)
 {

@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace DarIdadod::Test {
 namespace {
@@ -92,6 +97,56 @@ TEST(LauncherTextTest, CommandTextIsExactAndOnlyIniLinksAreHandedOn)
     EXPECT_NE(UpdateLink("https://x.test/setup.deb", "en"), "https://x.test/setup.deb");
     EXPECT_TRUE(LauncherIniPath("ko").ends_with("/ZaZedadevi.ini"));
     EXPECT_TRUE(LauncherIniPath("en").ends_with("/ZaZedadevi_Global.ini"));
+}
+
+TEST(LauncherTextTest, ExitCodesMapToTheStatusesOfTheAboutView)
+{
+    const std::pair<std::optional<int>, int> cases[] = {
+        {0, 1}, {40, 2}, {41, 2}, {42, 3}, {49, 7}, {1, 5}, {43, 5}, {std::nullopt, 5},
+    };
+    for (const auto& [code, status] : cases)
+        EXPECT_EQ(LauncherStatus(code), status) << (code ? *code : -1);
+    EXPECT_EQ(LauncherCheckText("English", "https://x.test/v.ini", "/opt/d/ZaZedadevi_Global.ini", 4097),
+              " \"<ZAZEDADEVI_PARAM Lang='English' Command='checkversion' ProgramID='DARIDADOD2' SilentInstall='0' "
+              "VersionFileURL='https://x.test/v.ini' ForceCheck='1' CheckMinorVersion='1' "
+              "IniFileName='/opt/d/ZaZedadevi_Global.ini' RetWindowHandle='4097'/>\"");
+}
+
+// A stand-in launcher: exit 41 gives status 2, one that does not end within
+// the limit (shortened here only) status 5, a missing one no thread at all.
+TEST(LauncherCheckTest, TheLaunchersExitOrItsHangBecomesTheStatus)
+{
+    TempHome home;
+    const std::string quick = home.File("quick");
+    const std::string hung = home.File("hung");
+    WriteTextFile(quick, "#!/bin/sh\nexit 41\n");
+    // It waits for a line on a pipe, which the test writes when done with it.
+    const std::string release = home.File("release");
+    ASSERT_EQ(::mkfifo(release.c_str(), 0600), 0);
+    WriteTextFile(hung, "#!/bin/sh\nread line < " + release + "\n");
+    ::chmod(quick.c_str(), 0700);
+    ::chmod(hung.c_str(), 0700);
+
+    const struct {
+        std::string path;
+        int waitMs;
+        int status;
+    } cases[] = {{quick, 10000, 2}, {hung, 200, 5}};
+    for (const auto& c : cases) {
+        std::atomic<int> delivered{0};
+        std::thread check = LauncherCheckVersion(7, c.path, "https://x.test/v.ini", "/x.ini", "English",
+                                                 [&](int status) { delivered = status; }, c.waitMs);
+        ASSERT_TRUE(check.joinable()) << c.path;
+        check.join();
+        EXPECT_EQ(delivered.load(), c.status) << c.path;
+    }
+    const int releaseEnd = ::open(release.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_GE(releaseEnd, 0) << "the hung launcher should still be waiting";
+    if (releaseEnd >= 0) {
+        EXPECT_EQ(::write(releaseEnd, "\n", 1), 1);
+        ::close(releaseEnd);
+    }
+    EXPECT_FALSE(LauncherCheckVersion(7, home.File("missing"), "u", "i", "English", [](int) {}).joinable());
 }
 
 }  // namespace
