@@ -50,10 +50,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: cannot open the display (%s); running without windows\n", kProgram, display.c_str());
     if (commandLine.action == Shell::CommandLine::Action::BuildInfo)
         return Shell::RunInstallerSwitch(commandLine, displayState == Platform::DisplayState::Reachable);
+    // A second start shows the running companion's main window instead
+    // (with or without a display: one companion per user session).
+    if (Shell::AskRunningInstanceToShow())
+        return Platform::ExitCode(Platform::ExitStatus::Ok);
     if (displayState == Platform::DisplayState::Reachable) {
-        // A second start shows the running companion's main window instead.
-        if (Shell::AskRunningInstanceToShow())
-            return Platform::ExitCode(Platform::ExitStatus::Ok);
         QApplication app(argc, argv);
         // The tray keeps the companion running with no window open.
         QApplication::setQuitOnLastWindowClosed(false);

@@ -4,6 +4,7 @@
 // "/buildinfo" leaving its file.
 
 #include "support/ChildProcess.h"
+#include "CompanionFixture.h"
 #include "support/ProgramRun.h"
 #include "support/TempHome.h"
 
@@ -116,6 +117,31 @@ TEST(SwitchesTest, BuildinfoLeavesTheBuildInformationInAQxFileAndSaysWhere)
     ASSERT_TRUE(std::regex_match(run.out, match, std::regex("Build information: (.*/QX[0-9A-F]{4}\\.tmp)\n"))) << run.out;
     EXPECT_EQ(ReadTextFile(match[1].str()), "Protocol : V1.6\r\nDate : 20201015");
     EXPECT_EQ(run.out.find("DarIdadod2 ready"), std::string::npos);
+}
+
+// One companion per user session: a second start, with a switch that starts
+// normally or none, hands over to the first and ends at once; the first,
+// without a display, says it was asked.
+TEST(SecondStartTest, HandsOverToTheRunningCompanionAndEnds)
+{
+    TempHome home;
+    std::vector<std::string> environment = home.Environment();
+    environment.push_back("DISPLAY=");
+    environment.push_back("WAYLAND_DISPLAY=");
+    ChildProcess first;
+    ASSERT_TRUE(first.Start({BinaryPath("daridadod2")}, environment));
+    ASSERT_TRUE(first.WaitForLineStartingWith("DarIdadod2 ready: ", kLineLimit));
+    for (const char* arguments : {"", " /tray", " /kivplayer"}) {
+        const ProgramRun second = RunProgram(home, BinaryPath("daridadod2") + arguments, "quit\n");
+        EXPECT_EQ(second.status, 0) << arguments << second.err;
+        EXPECT_EQ(second.out, "") << arguments;
+        EXPECT_TRUE(first.WaitForLineStartingWith("Another start asked for the main window", kLineLimit)) << arguments;
+    }
+    ASSERT_TRUE(first.WriteLine("quit"));
+    ASSERT_TRUE(first.WaitExit(kLineLimit));
+    // Gone, it leaves nothing that would stop the next start.
+    const ProgramRun next = RunProgram(home, BinaryPath("daridadod2"), "quit\n");
+    EXPECT_NE(next.out.find("DarIdadod2 ready"), std::string::npos) << next.out;
 }
 
 }  // namespace
