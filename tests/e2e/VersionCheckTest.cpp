@@ -6,6 +6,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/PeerNamespace.h"
+#include "support/ProgramRun.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,8 @@ namespace DarIdadod::Test {
 namespace {
 
 constexpr const char* kReady = "DarIdadod2 ready: ";
-constexpr const char* kLink = "https://updates.example.invalid/QxVersion.ini";
+// Ends in ".ini", so the launcher gets it as it is; nobody listens there.
+constexpr const char* kLink = "http://127.0.0.1:9/QxVersion.ini";
 
 struct VersionCase {
     const char* label;
@@ -99,8 +101,9 @@ TEST(VersionCheckTest, EachResultStartsOnceOrEndsAsItShould)
             EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
             EXPECT_EQ(CountStartingWith(companion.Transcript(), kReady), 1U);
         } else {
-            // The message is answered OK; without a launcher that says so, and
-            // the companion ends without starting.
+            // The message is answered OK: the launcher beside the companion
+            // is copied and started for "install", and the companion ends
+            // without starting.
             std::vector<std::string> rest;
             while (const auto next = companion.ReadLine(kLineLimit))
                 rest.push_back(*next);
@@ -108,7 +111,8 @@ TEST(VersionCheckTest, EachResultStartsOnceOrEndsAsItShould)
             ASSERT_TRUE(status) << "the companion did not end";
             EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
             EXPECT_EQ(CountStartingWith(companion.Transcript(), kReady) + CountStartingWith(rest, kReady), 0U);
-            EXPECT_EQ(CountStartingWith(rest, "Message: "), 2U);
+            EXPECT_EQ(CountStartingWith(rest, "Message: "), 1U);
+            EXPECT_TRUE(std::filesystem::exists(home.File(".config/QUARVEX/DarIdadod2/_ZaZedadevi")));
         }
         const bool recorded = IniText(home).find("ForceUpdateCheckDate=") != std::string::npos;
         EXPECT_EQ(recorded, c.recorded) << IniText(home);
@@ -191,6 +195,50 @@ TEST(UsageReportTest, TheStartIsReportedToTheLogServer)
                                                    "&build=NetCafe&version=2\\.2\\.0\\.0&os=linux[0-9.]+(64|32)bit"
                                                    "&lang=English\n$")))
         << line;
+}
+
+// The launcher's check against the reference server's version file, for the
+// companion beside it (version 2.2.0.0): its exit codes; a launcher alone
+// finds no companion.
+TEST(LauncherTest, CheckVersionExitsWithTheCodeOfTheComparison)
+{
+    const struct {
+        std::vector<std::string> options;
+        int code;
+    } cases[] = {
+        {{"--max-ver", "2.2.0.0", "--min-ver", "2.0.0.0"}, 0},
+        {{"--max-ver", "2.2.0.1", "--min-ver", "2.0.0.0"}, 40},
+        {{"--max-ver", "2.3.0.0", "--min-ver", "2.2.1.0"}, 41},
+        {{}, 42},
+    };
+    for (const auto& c : cases) {
+        TempHome home;
+        ChildProcess servers;
+        std::string url = "http://127.0.0.1:9/dazeruvura/QxVersion.ini";
+        if (!c.options.empty()) {
+            std::vector<std::string> command = {BinaryPath("daridadod2-servers"), "--http-port", "0", "--relay-port",
+                                                "0"};
+            command.insert(command.end(), c.options.begin(), c.options.end());
+            ASSERT_TRUE(servers.Start(command));
+            const auto http = servers.WaitForLineStartingWith("HTTP on 127.0.0.1:", kLineLimit);
+            ASSERT_TRUE(http);
+            url = "http://127.0.0.1:" + http->substr(http->rfind(':') + 1) + "/dazeruvura/QxVersion.ini";
+        }
+        const std::string parameters = " \"<ZAZEDADEVI_PARAM Lang='English' Command='checkversion' ProgramID='DARIDADOD2' "
+                                       "SilentInstall='0' VersionFileURL='" + url + "' ForceCheck='1' "
+                                       "CheckMinorVersion='1' IniFileName='x.ini' RetWindowHandle='0'/>\"";
+        const ProgramRun run = RunProgram(home, BinaryPath("ZaZedadevi") + parameters);
+        EXPECT_EQ(run.status, c.code) << url << run.err;
+        if (servers.Pid() > 0) {
+            servers.Signal(SIGTERM);
+            servers.WaitExit(kLineLimit);
+        }
+    }
+    TempHome home;
+    std::filesystem::copy_file(BinaryPath("ZaZedadevi"), home.File("ZaZedadevi"));
+    const ProgramRun alone = RunProgram(home, home.File("ZaZedadevi") + " \"<ZAZEDADEVI_PARAM Command='checkversion' "
+                                              "VersionFileURL='http://127.0.0.1:9/v.ini'/>\"");
+    EXPECT_EQ(alone.status, 49) << alone.err;
 }
 
 }  // namespace
