@@ -19,7 +19,6 @@
 #include "views/prompts/MessageBox.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 
 #include <ctime>
 
@@ -30,9 +29,6 @@ using namespace Controller;
 namespace {
 
 constexpr std::size_t kConsoleNameBytes = 64;
-
-// Every 4 hours the companion looks whether a version check is due.
-constexpr int kVersionTimerMs = 14400000;
 
 // Texts of the version results' messages.
 constexpr int kErrorTitle = 149;
@@ -219,20 +215,15 @@ void CCompanion::StartController()
 
 void CCompanion::RestartVersionTimer()
 {
-    if (IsPlatformMarkedUnsupported())
-        return;
-    if (!versionTimer_) {
-        versionTimer_ = std::make_unique<QTimer>();
-        QObject::connect(versionTimer_.get(), &QTimer::timeout, versionTimer_.get(), [this] { OnVersionTimer(); });
-    }
-    versionTimer_->start(kVersionTimerMs);
+    if (!versionTimer_)
+        versionTimer_ = std::make_unique<CVersionCheckTimer>([this] { OnVersionTimer(); });
+    versionTimer_->Restart();
 }
 
+// The timer found a check due: it runs on a worker, its result comes back
+// to the main thread.
 void CCompanion::OnVersionTimer()
 {
-    if (IsPlatformMarkedUnsupported() || !IsVersionCheckDue())
-        return;
-    versionTimer_->stop();
     if (versionWorker_.joinable())
         versionWorker_.join();
     const std::string code = languages_.CurrentLanguageCode();
@@ -258,7 +249,7 @@ void CCompanion::OnResume()
 void CCompanion::StopBackgroundWork()
 {
     if (versionTimer_)
-        versionTimer_->stop();
+        versionTimer_->Stop();
     networkWaitStop_.Raise();
     if (networkWait_.joinable())
         networkWait_.join();

@@ -11,6 +11,7 @@
 #include "platform/SleepWatch.h"
 #include "platform/WakeSignal.h"
 #include "shell/VersionCheck.h"
+#include "shell/VersionCheckTimer.h"
 #include "language/LanguageChoiceStore.h"
 #include "language/LanguageResources.h"
 #include "views/framework/KivRemoeCtrlerEvent.h"
@@ -21,7 +22,6 @@
 #include <string>
 #include <thread>
 
-class QTimer;
 
 namespace DarIdadod::Shell {
 
@@ -117,7 +117,7 @@ private:
     std::atomic<bool> networkWaitRunning_{false};
     std::thread versionWorker_;
     std::thread usageReport_;
-    std::unique_ptr<QTimer> versionTimer_;
+    std::unique_ptr<CVersionCheckTimer> versionTimer_;
     std::unique_ptr<Platform::SleepWatch> sleepWatch_;
 
     std::string pairingKey_;  // the key handed out last, until withdrawn (main thread)
