@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -137,9 +138,9 @@ TEST(SecondStartTest, HandsOverToTheRunningCompanionAndEnds)
         EXPECT_EQ(second.out, "") << arguments;
         EXPECT_TRUE(first.WaitForLineStartingWith("Another start asked for the main window", kLineLimit)) << arguments;
     }
-    ASSERT_TRUE(first.WriteLine("quit"));
+    // Killed, it leaves its socket behind; that does not stop the next start.
+    ASSERT_TRUE(first.Signal(SIGKILL));
     ASSERT_TRUE(first.WaitExit(kLineLimit));
-    // Gone, it leaves nothing that would stop the next start.
     const ProgramRun next = RunProgram(home, BinaryPath("daridadod2"), "quit\n");
     EXPECT_NE(next.out.find("DarIdadod2 ready"), std::string::npos) << next.out;
 }
