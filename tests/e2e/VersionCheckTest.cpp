@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+
 #include <algorithm>
 #include <csignal>
 #include <ctime>
@@ -239,6 +243,66 @@ TEST(LauncherTest, CheckVersionExitsWithTheCodeOfTheComparison)
     const ProgramRun alone = RunProgram(home, home.File("ZaZedadevi") + " \"<ZAZEDADEVI_PARAM Command='checkversion' "
                                               "VersionFileURL='http://127.0.0.1:9/v.ini'/>\"");
     EXPECT_EQ(alone.status, 49) << alone.err;
+}
+
+// Suspend and resume as logind announces them: a private bus stands in for
+// the system bus, the test owns logind's name and sends PrepareForSleep.
+// After the resume the version check runs again; the controller does not
+// start a second time.
+TEST(SleepTest, ResumeChecksTheVersionAgainWithoutASecondStart)
+{
+    TempHome home;
+    ChildProcess bus;
+    ASSERT_TRUE(bus.Start({"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile",
+                           "--address=unix:path=" + home.File("run/test_bus"), "--print-address=1"}));
+    const auto address = bus.ReadLine(kLineLimit);
+    ASSERT_TRUE(address) << "the bus did not start";
+
+    ChildProcess servers;
+    ASSERT_TRUE(servers.Start(
+        {BinaryPath("daridadod2-servers"), "--http-port", "0", "--relay-port", "0", "--app-link", kLink}));
+    const auto http = servers.WaitForLineStartingWith("HTTP on 127.0.0.1:", kLineLimit);
+    ASSERT_TRUE(http);
+    WriteTextFile(home.File("etc-xdg/QUARVEX/registry.ini"),
+                  "[SOFTWARE\\QUARVEX\\DarIdadod2]\nApiServer=http://127.0.0.1:" + http->substr(http->rfind(':') + 1) + "\n");
+
+    int argc = 0;
+    QCoreApplication app(argc, nullptr);
+    QDBusConnection logind = QDBusConnection::connectToBus(QString::fromStdString(*address), QStringLiteral("logind"));
+    ASSERT_TRUE(logind.isConnected());
+    ASSERT_TRUE(logind.registerService(QStringLiteral("org.freedesktop.login1")));
+
+    std::vector<std::string> environment;
+    for (const std::string& entry : home.Environment())
+        if (!entry.starts_with("DBUS_SYSTEM_BUS_ADDRESS="))
+            environment.push_back(entry);
+    environment.push_back("DBUS_SYSTEM_BUS_ADDRESS=" + *address);
+    environment.push_back("DISPLAY=");
+    environment.push_back("WAYLAND_DISPLAY=");
+    ChildProcess companion;
+    ASSERT_TRUE(companion.Start({BinaryPath("daridadod2")}, environment));
+    ASSERT_TRUE(companion.WaitForLineStartingWith(kReady, kLineLimit));
+    ASSERT_EQ(CountStartingWith(companion.Transcript(), "Version check: up to date"), 1U)
+        << ::testing::PrintToString(companion.Transcript());
+
+    for (const bool suspending : {true, false}) {
+        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
+                                                         QStringLiteral("org.freedesktop.login1.Manager"),
+                                                         QStringLiteral("PrepareForSleep"));
+        signal << suspending;
+        ASSERT_TRUE(logind.send(signal));
+    }
+    const auto again = companion.WaitForLineStartingWith("Version check: ", kLineLimit);
+    ASSERT_TRUE(again) << "no check after the resume";
+    EXPECT_EQ(*again, "Version check: up to date");
+    ASSERT_TRUE(companion.WriteLine("quit"));
+    ASSERT_TRUE(companion.WaitExit(kLineLimit));
+    EXPECT_EQ(CountStartingWith(companion.Transcript(), kReady), 1U);
+    QDBusConnection::disconnectFromBus(QStringLiteral("logind"));
+    servers.Signal(SIGTERM);
+    servers.WaitExit(kLineLimit);
+    bus.Signal(SIGTERM);
+    bus.WaitExit(kLineLimit);
 }
 
 }  // namespace
