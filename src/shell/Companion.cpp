@@ -102,6 +102,8 @@ int CCompanion::Run()
     });
     StartNetworkWait();
     const int result = QCoreApplication::exec();
+    // A check posted before the end must not start anything while stopping.
+    ending_ = true;
     sleepWatch_.reset();
     StopBackgroundWork();
     if (startFailed_)
@@ -140,11 +142,15 @@ void CCompanion::StartNetworkWait()
 
 void CCompanion::RunVersionCheck()
 {
+    if (ending_)
+        return;
     OnVersionResult(CheckVersion(languages_.CurrentLanguageCode()));
 }
 
 void CCompanion::OnVersionResult(const VersionAnswer& answer)
 {
+    if (ending_)
+        return;
     switch (answer.result) {
     case kVersionUpToDate:
         PrintConsoleLine("Version check: up to date");

@@ -112,6 +112,7 @@ private:
     bool started_ = false;            // StartController ran (main thread)
     bool controllerRunning_ = false;  // and the controller started
     bool startFailed_ = false;        // it could not: the process ends with 1
+    bool ending_ = false;             // the event loop has ended
     Platform::WakeSignal networkWaitStop_;
     std::thread networkWait_;
     std::atomic<bool> networkWaitRunning_{false};
