@@ -4,6 +4,7 @@
 #include "controller/DarIdadodController.h"
 
 #include "discovery/NetworkFinder.h"
+#include "language/UiText.h"
 #include "platform/KnownFolders.h"
 #include "platform/Socket.h"
 #include "storage/AutoStartSetting.h"
@@ -16,8 +17,8 @@ namespace DarIdadod::Controller {
 namespace {
 
 // Language texts of the warning shown when the discovery port cannot change.
-constexpr int kPortWarningText = 195;
-constexpr int kPortWarningCaption = 149;
+constexpr int kPortWarningText = static_cast<int>(Language::UiText::PortNotChanged);
+constexpr int kPortWarningCaption = static_cast<int>(Language::UiText::ErrorTitle);
 
 bool IsAllowedDiscoveryPort(unsigned port)
 {
@@ -119,13 +120,18 @@ void CDarIdadodController::SetFolderOption(std::string_view targetapp, bool useL
 
 void CDarIdadodController::SetDiscoveryPort(std::uint16_t port)
 {
-    if (port == DiscoveryPort() || !IsAllowedDiscoveryPort(port) || Platform::FindFreePort(port) != port)
+    if (port == DiscoveryPort() || !IsAllowedDiscoveryPort(port) || !IsPortFree(port))
         return;
     if (!finder_ || !finder_->Rebind(port))
         return;
     std::lock_guard lock(settingsLock_);
     settings_.udpPort = port;
     SaveSettingsLocked();
+}
+
+bool CDarIdadodController::IsPortFree(std::uint16_t port) const
+{
+    return Platform::FindFreePort(port) == port;
 }
 
 void CDarIdadodController::SetAutoStartOption(bool enabled)

@@ -423,8 +423,11 @@ void CDarIdadodController::ReportRelayConnection(CDarIdadodHost* host, bool logg
     const CDarIdadodHost* current = CurrentHost();
     if (current && current == localHost_.get())
         return;
-    if (auto* listener = relayStatusListener_.load(); listener && host && host == relayClient_.get())
+    if (!host || host != relayClient_.get())
+        return;
+    if (auto* listener = relayStatusListener_.load())
         listener->OnRelayConnection(loggedIn);
+    pairingKeys_.ReportRelayConnection(loggedIn);
 }
 
 DiagnosticRecord CDarIdadodController::Diagnostics() const

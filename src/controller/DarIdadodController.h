@@ -9,6 +9,7 @@
 #include "bridges/KivA2Controller.h"
 #include "bridges/KivP2Controller.h"
 #include "controller/AuthAttemptLimiter.h"
+#include "controller/PairingKeys.h"
 #include "controller/PendingLogin.h"
 #include "platform/ThreadGroup.h"
 #include "services/FileNavigator.h"
@@ -25,6 +26,7 @@
 #include "views/framework/SessionStatusSource.h"
 #include "views/framework/ViewHandlers.h"
 #include "views/prompts/AuthCodeWndModel.h"
+#include "views/settings/SettingWndHandler.h"
 
 #include <atomic>
 #include <chrono>
@@ -112,7 +114,8 @@ class CDarIdadodController final : public CDarIdadodHostHandler,
                                    public AppController::IAppControllerEventHandler,
                                    public IPowerControlLink,
                                    public IFileServiceHost,
-                                   public View::ISessionStatusSource {
+                                   public View::ISessionStatusSource,
+                                   public View::ISettingWndHandler {
 public:
     // With a popup factory (a desktop shell) the popups are made at once,
     // hidden; without one (headless) there are none until CreatePopups.
@@ -152,6 +155,9 @@ public:
     CRelayClient* RelayClient() const { return relayClient_.get(); }
     void SetRelayStatusListener(IRelayStatusListener* listener) { relayStatusListener_ = listener; }
     void SetPairingListener(IPairingListener* listener) { pairingListener_ = listener; }
+    // Pairing keys of the relay web API, shared by the pairing view and the
+    // headless command; it also tells the pairing view of the relay's state.
+    CPairingKeys& PairingKeys() { return pairingKeys_; }
     DiagnosticRecord Diagnostics() const;
 
     // ISessionStatusSource
@@ -203,13 +209,15 @@ public:
     View::CPowerOptionWndModel& PowerWindow() { return power_.PowerWindow(); }
 
     // Settings operations (run on the main thread by the settings views).
-    SettingsRecord Settings() const;
-    void ApplySettings(const SettingsRecord& record);
-    void SetFixedAuthCode(bool useFixedCode, const std::string& code);
-    void SetFolderOption(std::string_view targetapp, bool useLastFolder, const std::string& path);
-    void SetDiscoveryPort(std::uint16_t port);
-    void SetAutoStartOption(bool enabled);
-    void SetAuthOnlyNewDevice(bool enabled);
+    SettingsRecord Settings() const override;
+    void ApplySettings(const SettingsRecord& record) override;
+    void SetFixedAuthCode(bool useFixedCode, const std::string& code) override;
+    void SetFolderOption(std::string_view targetapp, bool useLastFolder, const std::string& path) override;
+    void SetDiscoveryPort(std::uint16_t port) override;
+    // Whether the discovery responder could bind `port` now.
+    bool IsPortFree(std::uint16_t port) const override;
+    void SetAutoStartOption(bool enabled) override;
+    void SetAuthOnlyNewDevice(bool enabled) override;
 
     // CDarIdadodHostHandler
     bool IsIdle() override;
@@ -360,6 +368,7 @@ private:
     std::unique_ptr<CRelayClient> relayClient_;
     std::atomic<IRelayStatusListener*> relayStatusListener_{nullptr};
     std::atomic<IPairingListener*> pairingListener_{nullptr};
+    CPairingKeys pairingKeys_{[this] { return relayClient_.get(); }};
 
     // Short-lived threads: the wait-and-close after "disconnect".
     Platform::ThreadGroup shortThreads_;

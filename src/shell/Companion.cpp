@@ -338,28 +338,24 @@ void CCompanion::ReportUnsavedSettings()
 // A key lets a phone outside the local network find this PC at the relay.
 void CCompanion::RequestPairingKey()
 {
-    CRelayClient* relay = controller_->RelayClient();
     std::string key;
     int validity = 0;
-    if (!relay || !relay->GetPincode(key, validity)) {
+    if (!controller_->PairingKeys().RequestKey(key, validity)) {
         PrintConsoleLine("Pairing key not available: the API server did not answer");
         return;
     }
-    pairingKey_ = key;
     PrintConsoleLine("Pairing key: " + key + " (valid for " + std::to_string(validity) + " s)");
 }
 
 void CCompanion::WithdrawPairingKey()
 {
-    CRelayClient* relay = controller_->RelayClient();
-    if (pairingKey_.empty() || !relay) {
+    Controller::CPairingKeys& keys = controller_->PairingKeys();
+    if (keys.CurrentKey().empty() || !controller_->RelayClient()) {
         PrintConsoleLine("No pairing key to withdraw");
         return;
     }
-    // Forgotten either way: a key the server did not confirm expires soon.
-    const bool withdrawn = relay->DelPincode(pairingKey_);
+    const bool withdrawn = keys.WithdrawKey();
     PrintConsoleLine(withdrawn ? "Pairing key withdrawn" : "Pairing key withdrawal not confirmed by the API server");
-    pairingKey_.clear();
 }
 
 void CCompanion::OnRelayConnection(bool loggedIn)

@@ -120,8 +120,6 @@ private:
     std::thread usageReport_;
     std::unique_ptr<CVersionCheckTimer> versionTimer_;
     std::unique_ptr<Platform::SleepWatch> sleepWatch_;
-
-    std::string pairingKey_;  // the key handed out last, until withdrawn (main thread)
     std::mutex relayLineLock_;  // guards lastRelayLine_ (the relay's threads report)
     std::string lastRelayLine_;
 };

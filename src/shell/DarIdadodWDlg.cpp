@@ -248,7 +248,8 @@ View::ISessionStatusSource& CDarIdadodWDlg::SessionStatus()
 
 void CDarIdadodWDlg::CreateContentViews(QWidget& contentArea)
 {
-    contentViews_ = std::make_unique<CDesktopContentViews>(contentArea);
+    contentViews_ = std::make_unique<CDesktopContentViews>(
+        contentArea, controller_, [this](const std::string& languageCode) { RunCommandByName(languageCode); });
     controller_.CreateContentViews(*contentViews_);
 }
 

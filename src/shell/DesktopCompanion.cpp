@@ -1,5 +1,6 @@
 #include "shell/DesktopCompanion.h"
 
+#include "language/UiText.h"
 #include "shell/DarIdadodWDlg.h"
 #include "shell/DesktopPopups.h"
 #include "views/framework/ManagedWidgetView.h"
@@ -11,8 +12,8 @@ namespace DarIdadod::Shell {
 
 namespace {
 
-constexpr int kStartFailedText = 172;
-constexpr int kErrorTitle = 149;
+constexpr Language::UiText kStartFailedText = Language::UiText::ControllerStartFailed;
+constexpr Language::UiText kErrorTitle = Language::UiText::ErrorTitle;
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include "language/LanguagePack.h"
 #include "language/LanguageResources.h"
 #include "language/UiText.h"
+#include "views/framework/ColorMarkup.h"
 
 #include <QFile>
 #include <QString>
@@ -20,6 +21,24 @@ public:
     std::string ReadSettingName() override { return {}; }
     void WriteSettingName(std::string_view) override {}
 };
+
+// The words of a markup text as a reader should see them: "<ln>" a line
+// break, every other tag gone.
+std::string WordsOf(const std::string& markup)
+{
+    std::string words;
+    for (std::size_t at = 0; at < markup.size();) {
+        if (markup[at] != '<') {
+            words += markup[at++];
+            continue;
+        }
+        const std::size_t end = markup.find('>', at);
+        if (markup.compare(at, end - at + 1, "<ln>") == 0)
+            words += '\n';
+        at = end == std::string::npos ? markup.size() : end + 1;
+    }
+    return words;
+}
 
 // The packs built from resources/lang, as the companion finds them.
 class ShippedPacks : public ::testing::Test {
@@ -55,6 +74,28 @@ TEST_F(ShippedPacks, EveryPackCarriesEveryTextTheProgramUses)
             const std::string text = languages.LoadUiText(address);
             EXPECT_EQ(text.rfind("file:///", 0), 0u) << text;
             EXPECT_EQ(text.find('@'), std::string::npos) << text;  // the docs folder was filled in
+        }
+    }
+}
+
+// Text after "<ln>" belongs to no run until a "text" tag starts one, so a
+// pack that forgets the tag loses the rest of its line on the key page.
+TEST_F(ShippedPacks, MarkupTextsLoseNoWordsWhenParsed)
+{
+    languages.EnumerateLanguages(DARIDADOD2_SHIPPED_PACKS);
+    for (const LanguageRecord& record : languages.Records()) {
+        ASSERT_TRUE(languages.SwitchToCode(record.code));
+        for (const UiText id : {UiText::PairingKeyTitle, UiText::PairingKeyValidHint, UiText::PairingKeyExpiredHint}) {
+            // The key page puts the default grey in front of each.
+            const std::string markup = "<text color='0x666666'>" + languages.LoadUiText(id);
+            std::string parsed;
+            for (const View::ColorFormLine& line : View::ParseColorMarkup(markup)) {
+                if (!parsed.empty())
+                    parsed += '\n';
+                for (const View::_ColorFormItem& run : line)
+                    parsed += run.text;
+            }
+            EXPECT_EQ(parsed, WordsOf(markup)) << record.code << " text " << static_cast<int>(id);
         }
     }
 }

@@ -341,13 +341,13 @@ It sleeps when the count reaches zero.</translation>
     </message>
     <message id="184">
         <extracomment>Pairing key page title (colour markup: &lt;text color='0xRRGGBB'&gt; starts a colour, &lt;ln&gt; a new line)</extracomment>
-        <source>Type this &lt;text color='0xff7701'&gt;pairing key&lt;text color='0x666666'&gt; in the app&lt;ln&gt;on your phone</source>
-        <translation>Type this &lt;text color='0xff7701'&gt;pairing key&lt;text color='0x666666'&gt; in the app&lt;ln&gt;on your phone</translation>
+        <source>Type this &lt;text color='0xff7701'&gt;pairing key&lt;text color='0x666666'&gt; in the app&lt;ln&gt;&lt;text color='0x666666'&gt;on your phone</source>
+        <translation>Type this &lt;text color='0xff7701'&gt;pairing key&lt;text color='0x666666'&gt; in the app&lt;ln&gt;&lt;text color='0x666666'&gt;on your phone</translation>
     </message>
     <message id="186">
         <extracomment>Pairing key page, while the key is valid (colour markup)</extracomment>
-        <source>The key works &lt;text color='0xff7701'&gt;until the time runs out&lt;text color='0x666666'&gt;.&lt;ln&gt;Cancel it when you no longer need it.</source>
-        <translation>The key works &lt;text color='0xff7701'&gt;until the time runs out&lt;text color='0x666666'&gt;.&lt;ln&gt;Cancel it when you no longer need it.</translation>
+        <source>The key works &lt;text color='0xff7701'&gt;until the time runs out&lt;text color='0x666666'&gt;.&lt;ln&gt;&lt;text color='0x666666'&gt;Cancel it when you no longer need it.</source>
+        <translation>The key works &lt;text color='0xff7701'&gt;until the time runs out&lt;text color='0x666666'&gt;.&lt;ln&gt;&lt;text color='0x666666'&gt;Cancel it when you no longer need it.</translation>
     </message>
     <message id="188">
         <extracomment>Pairing key page, after the key expired (colour markup)</extracomment>
@@ -373,6 +373,11 @@ It sleeps when the count reaches zero.</translation>
         <extracomment>Tutorial: button on the last page</extracomment>
         <source>Get started</source>
         <translation>Get started</translation>
+    </message>
+    <message id="195">
+        <extracomment>Message box: the discovery port could not be rebound</extracomment>
+        <source>The discovery port could not be changed: another program may be using it. The old port stays in use.</source>
+        <translation>The discovery port could not be changed: another program may be using it. The old port stays in use.</translation>
     </message>
     <message id="196">
         <extracomment>Message box: an update is required (OK button)</extracomment>

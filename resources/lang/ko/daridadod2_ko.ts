@@ -341,13 +341,13 @@ It sleeps when the count reaches zero.</source>
     </message>
     <message id="184">
         <extracomment>Pairing key page title (colour markup: &lt;text color='0xRRGGBB'&gt; starts a colour, &lt;ln&gt; a new line)</extracomment>
-        <source>Type this &lt;text color='0xff7701'&gt;pairing key&lt;text color='0x666666'&gt; in the app&lt;ln&gt;on your phone</source>
+        <source>Type this &lt;text color='0xff7701'&gt;pairing key&lt;text color='0x666666'&gt; in the app&lt;ln&gt;&lt;text color='0x666666'&gt;on your phone</source>
         <translation>휴대폰 앱에 이 &lt;text color='0xff7701'&gt;페어링 키&lt;text color='0x666666'&gt;를 입력하세요</translation>
     </message>
     <message id="186">
         <extracomment>Pairing key page, while the key is valid (colour markup)</extracomment>
-        <source>The key works &lt;text color='0xff7701'&gt;until the time runs out&lt;text color='0x666666'&gt;.&lt;ln&gt;Cancel it when you no longer need it.</source>
-        <translation>이 키는 &lt;text color='0xff7701'&gt;남은 시간 동안&lt;text color='0x666666'&gt; 쓸 수 있습니다.&lt;ln&gt;필요 없으면 취소하세요.</translation>
+        <source>The key works &lt;text color='0xff7701'&gt;until the time runs out&lt;text color='0x666666'&gt;.&lt;ln&gt;&lt;text color='0x666666'&gt;Cancel it when you no longer need it.</source>
+        <translation>이 키는 &lt;text color='0xff7701'&gt;남은 시간 동안&lt;text color='0x666666'&gt; 쓸 수 있습니다.&lt;ln&gt;&lt;text color='0x666666'&gt;필요 없으면 취소하세요.</translation>
     </message>
     <message id="188">
         <extracomment>Pairing key page, after the key expired (colour markup)</extracomment>
@@ -373,6 +373,11 @@ It sleeps when the count reaches zero.</source>
         <extracomment>Tutorial: button on the last page</extracomment>
         <source>Get started</source>
         <translation>시작하기</translation>
+    </message>
+    <message id="195">
+        <extracomment>Message box: the discovery port could not be rebound</extracomment>
+        <source>The discovery port could not be changed: another program may be using it. The old port stays in use.</source>
+        <translation>탐색 포트를 바꾸지 못했습니다. 다른 프로그램이 쓰고 있을 수 있습니다. 이전 포트를 계속 씁니다.</translation>
     </message>
     <message id="196">
         <extracomment>Message box: an update is required (OK button)</extracomment>

@@ -1,5 +1,6 @@
 #include "views/blocks/CaptionBarWnd.h"
 
+#include "views/framework/Palette.h"
 #include "views/framework/SkinImages.h"
 
 #include <QColor>
@@ -11,7 +12,7 @@ namespace DarIdadod::View {
 
 namespace {
 
-const QColor kBackground(82, 55, 56);
+const QColor& kBackground = Palette::kBrown;
 
 // The inset that centres something `height` high in the bar.
 int Margin(int height)

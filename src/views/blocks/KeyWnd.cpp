@@ -1,5 +1,6 @@
 #include "views/blocks/KeyWnd.h"
 
+#include "views/framework/Palette.h"
 #include "views/framework/SkinImages.h"
 
 #include <QColor>
@@ -11,7 +12,7 @@ namespace DarIdadod::View {
 
 namespace {
 
-const QColor kBarColour(255, 119, 1);
+const QColor& kBarColour = Palette::kOrange;
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #include "views/blocks/MobilePromotionBarWnd.h"
 
+#include "language/UiText.h"
 #include "views/framework/AddressLink.h"
+#include "views/framework/Palette.h"
 #include "views/framework/SkinImages.h"
 #include "views/framework/UiFonts.h"
 #include "views/framework/ViewLanguage.h"
@@ -14,7 +16,7 @@ namespace {
 
 const QColor kBackground(245, 245, 245);
 const QColor kBottomLine(231, 231, 231);
-const QColor kTextColour(102, 102, 102);
+const QColor& kTextColour = Palette::kTextGrey;
 
 // The window names the stores' buttons are known by.
 constexpr const char* kFirstStoreName = "GooglePlay";

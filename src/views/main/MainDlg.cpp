@@ -1,8 +1,10 @@
 #include "views/main/MainDlg.h"
 
+#include "language/UiText.h"
 #include "views/blocks/CaptionBarWnd.h"
 #include "views/blocks/StatusBarWnd.h"
 #include "views/framework/DimmedWnd.h"
+#include "views/framework/Palette.h"
 #include "views/framework/SkinButton.h"
 #include "views/framework/SkinImages.h"
 #include "views/framework/ViewLanguage.h"
@@ -20,7 +22,7 @@ namespace DarIdadod::View {
 
 namespace {
 
-constexpr int kWindowTitleText = 199;
+constexpr Language::UiText kWindowTitleText = Language::UiText::WindowTitle;
 
 // The virtual-key code of a key the chord cares about; letters share their
 // codes, F1..F24 start at 0x70. Other keys give 0, which only resets.

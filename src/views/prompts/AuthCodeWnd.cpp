@@ -1,6 +1,8 @@
 #include "views/prompts/AuthCodeWnd.h"
 
+#include "language/UiText.h"
 #include "views/framework/ColorMarkup.h"
+#include "views/framework/Palette.h"
 #include "views/framework/SkinImages.h"
 #include "views/framework/UiFonts.h"
 #include "views/framework/ViewLanguage.h"
@@ -18,17 +20,17 @@ namespace {
 
 using Change = CAuthCodeWndModel::Change;
 
-const QColor kBackground(255, 255, 255);
-const QColor kGrey(102, 102, 102);
-const QColor kDark(51, 51, 51);
-const QColor kOrange(255, 119, 1);
-const QColor kFrame(160, 145, 146);
+const QColor& kBackground = Palette::kWhite;
+const QColor& kGrey = Palette::kTextGrey;
+const QColor& kDark = Palette::kTextDark;
+const QColor& kOrange = Palette::kOrange;
+const QColor& kFrame = Palette::kFrame;
 
-constexpr int kTitleText = 189;
-constexpr int kInstructionText = 141;
-constexpr int kHintText = 183;
-constexpr int kCancelText = 132;
-constexpr int kPausedText = 230;
+constexpr Language::UiText kTitleText = Language::UiText::AuthCodeTitle;
+constexpr Language::UiText kInstructionText = Language::UiText::AuthCodeInstruction;
+constexpr Language::UiText kHintText = Language::UiText::AuthCodeNotYours;
+constexpr Language::UiText kCancelText = Language::UiText::ButtonCancel;
+constexpr Language::UiText kPausedText = Language::UiText::PairingPaused;
 
 constexpr int kTitlePoints = 20;
 constexpr int kCountdownPoints = 24;

@@ -1,5 +1,7 @@
 #include "views/prompts/MessageWnd.h"
 
+#include "language/UiText.h"
+#include "views/framework/Palette.h"
 #include "views/framework/SkinImages.h"
 #include "views/framework/UiFonts.h"
 #include "views/framework/ViewHandlers.h"
@@ -14,19 +16,19 @@ namespace DarIdadod::View {
 
 namespace {
 
-const QColor kBackground(255, 255, 255);
+const QColor& kBackground = Palette::kWhite;
 const QColor kTitleBand(237, 237, 237);
-const QColor kTextColour(51, 51, 51);
-const QColor kFrame(160, 145, 146);
+const QColor& kTextColour = Palette::kTextDark;
+const QColor& kFrame = Palette::kFrame;
 
 constexpr int kTextPoints = 13;
 constexpr int kTextFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
 
 // Text ids of the buttons.
-constexpr int kOkText = 171;
-constexpr int kCancelText = 132;
-constexpr int kYesText = 174;
-constexpr int kNoText = 175;
+constexpr Language::UiText kOkText = Language::UiText::ButtonOk;
+constexpr Language::UiText kCancelText = Language::UiText::ButtonCancel;
+constexpr Language::UiText kYesText = Language::UiText::ButtonYes;
+constexpr Language::UiText kNoText = Language::UiText::ButtonNo;
 
 int ValidMode(int mode)
 {

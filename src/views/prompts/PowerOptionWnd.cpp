@@ -1,5 +1,7 @@
 #include "views/prompts/PowerOptionWnd.h"
 
+#include "language/UiText.h"
+#include "views/framework/Palette.h"
 #include "views/framework/SkinImages.h"
 #include "views/framework/UiFonts.h"
 #include "views/framework/ViewLanguage.h"
@@ -16,13 +18,13 @@ namespace {
 
 using Change = CPowerOptionWndModel::Change;
 
-const QColor kBackground(255, 255, 255);
-const QColor kHeadingColour(51, 51, 51);
-const QColor kOrange(255, 119, 1);
+const QColor& kBackground = Palette::kWhite;
+const QColor& kHeadingColour = Palette::kTextDark;
+const QColor& kOrange = Palette::kOrange;
 const QColor kMessageColour(6, 6, 6);
-const QColor kFrame(160, 145, 146);
+const QColor& kFrame = Palette::kFrame;
 
-constexpr int kCancelText = 132;
+constexpr Language::UiText kCancelText = Language::UiText::ButtonCancel;
 
 constexpr int kHeadingPoints = 24;
 constexpr int kCountPoints = 18;

@@ -1,0 +1,25 @@
+#pragma once
+
+// The pairing page while the relay client is not logged in: the PC name,
+// the waiting illustration and text 169.
+
+#include "views/framework/DarIdadodWnd.h"
+
+namespace DarIdadod::View {
+
+class CPairingRelayConnectPendingWnd final : public IDarIdadodWnd {
+public:
+    static constexpr int kText = 169;
+
+    void SetPcName(const QString& name);
+    // Where the text goes (below the illustration, centred vertically).
+    QRect TextRect() const;
+
+    bool DrawView(QPainter& painter, const QRect& client) override;
+    void ReloadTexts() override { update(); }
+
+private:
+    QString pcName_;
+};
+
+}  // namespace DarIdadod::View
