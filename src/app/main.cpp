@@ -6,6 +6,7 @@
 #include "shell/CommandLine.h"
 #include "shell/DesktopCompanion.h"
 #include "shell/HeadlessCompanion.h"
+#include "shell/InstallerSwitches.h"
 #include "shell/InstanceHandOver.h"
 
 #include <QApplication>
@@ -32,8 +33,13 @@ int main(int argc, char** argv)
         std::printf("%s %s\n", kProgram, DARIDADOD2_VERSION);
         return Platform::ExitCode(Platform::ExitStatus::Ok);
     }
-    for (const std::string& argument : commandLine.unknownArguments)
-        std::fprintf(stderr, "%s\n", Shell::UnknownArgumentLine(kProgram, argument).c_str());
+    if (!commandLine.unknownLine.empty())
+        std::fprintf(stderr, "%s\n", Shell::UnknownArgumentLine(kProgram, commandLine.unknownLine).c_str());
+    // The installer switches act and end here: no window, no hand-over.
+    const bool acts = commandLine.action == Shell::CommandLine::Action::Register
+                      || commandLine.action == Shell::CommandLine::Action::Unregister;
+    if (acts)
+        return Shell::RunInstallerSwitch(commandLine, false);
 
     // With a display the prompts are windows; without one, console lines.
     // A display that is named but does not answer would end the process
@@ -42,10 +48,13 @@ int main(int argc, char** argv)
     const Platform::DisplayState displayState = Platform::ProbeDisplay(display);
     if (displayState == Platform::DisplayState::Unreachable)
         std::fprintf(stderr, "%s: cannot open the display (%s); running without windows\n", kProgram, display.c_str());
+    if (commandLine.action == Shell::CommandLine::Action::BuildInfo)
+        return Shell::RunInstallerSwitch(commandLine, displayState == Platform::DisplayState::Reachable);
+    // A second start shows the running companion's main window instead
+    // (with or without a display: one companion per user session).
+    if (Shell::AskRunningInstanceToShow())
+        return Platform::ExitCode(Platform::ExitStatus::Ok);
     if (displayState == Platform::DisplayState::Reachable) {
-        // A second start shows the running companion's main window instead.
-        if (Shell::AskRunningInstanceToShow())
-            return Platform::ExitCode(Platform::ExitStatus::Ok);
         QApplication app(argc, argv);
         // The tray keeps the companion running with no window open.
         QApplication::setQuitOnLastWindowClosed(false);

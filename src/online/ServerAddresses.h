@@ -12,10 +12,10 @@
 namespace DarIdadod::Online {
 
 enum class Server {
-    Api,            // relay lookup and pairing keys
-    DomesticApp,    // version service, domestic market
-    Cdn,            // update files
-    GlobalApp,      // version service, other markets
+    Api,            // relay lookup, pairing keys and the version service
+    DomesticApp,    // the launcher's update file, domestic market
+    Cdn,            // the launcher's update file, other markets
+    GlobalApp,      // the launcher's update file of the net-café edition
     Log,            // usage report
 };
 

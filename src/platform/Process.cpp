@@ -111,7 +111,10 @@ std::string ProgramToken(std::string_view text, std::size_t& end)
     return std::string(text.substr(i, stop - i));
 }
 
-std::optional<StartedProcess> Spawn(const std::vector<std::string>& argv, const std::string& outputFile = {})
+// `waitLimitMs` >= 0: the middle process stays until the program ends, at
+// most that long, and hands its exit code over through `exitCode`.
+std::optional<StartedProcess> Spawn(const std::vector<std::string>& argv, const std::string& outputFile = {},
+                                    int waitLimitMs = -1, std::optional<int>* exitCode = nullptr)
 {
     if (argv.empty() || argv.front().empty())
         return std::nullopt;
@@ -135,13 +138,29 @@ std::optional<StartedProcess> Spawn(const std::vector<std::string>& argv, const 
     };
     int pidPipe[2];
     int errorPipe[2];
+    int statusPipe[2] = {-1, -1};
+    if (waitLimitMs >= 0 && ::pipe2(statusPipe, O_CLOEXEC) != 0) {
+        if (devNull >= 0)
+            ::close(devNull);
+        closeOutput();
+        return std::nullopt;
+    }
+    const auto closeStatus = [&statusPipe] {
+        for (int& end : statusPipe) {
+            if (end >= 0)
+                ::close(end);
+            end = -1;
+        }
+    };
     if (devNull < 0 || ::pipe2(pidPipe, O_CLOEXEC) != 0) {
+        closeStatus();
         if (devNull >= 0)
             ::close(devNull);
         closeOutput();
         return std::nullopt;
     }
     if (::pipe2(errorPipe, O_CLOEXEC) != 0) {
+        closeStatus();
         ::close(devNull);
         closeOutput();
         ::close(pidPipe[0]);
@@ -170,18 +189,39 @@ std::optional<StartedProcess> Spawn(const std::vector<std::string>& argv, const 
             ::_exit(127);
         }
         [[maybe_unused]] auto written = ::write(pidPipe[1], &program, sizeof program);
+        if (program > 0 && waitLimitMs >= 0) {
+            // Only async-signal-safe calls: a pidfd, poll and waitid.
+            const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, program, 0));
+            pollfd entry{pidfd, POLLIN, 0};
+            int ready;
+            while (pidfd >= 0 && (ready = ::poll(&entry, 1, waitLimitMs)) < 0 && errno == EINTR) {
+            }
+            siginfo_t info{};
+            if (pidfd >= 0 && ready > 0 && ::waitid(P_PID, static_cast<id_t>(program), &info, WEXITED) == 0
+                && info.si_code == CLD_EXITED) {
+                const int code = info.si_status;
+                written = ::write(statusPipe[1], &code, sizeof code);
+            }
+        }
         ::_exit(program > 0 ? 0 : 1);
     }
     ::close(devNull);
     closeOutput();
     ::close(pidPipe[1]);
     ::close(errorPipe[1]);
+    if (statusPipe[1] >= 0) {
+        ::close(statusPipe[1]);
+        statusPipe[1] = -1;
+    }
     pid_t program = -1;
     bool started = false;
     if (middle > 0) {
         while (::waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {
         }
         started = ::read(pidPipe[0], &program, sizeof program) == static_cast<long>(sizeof program) && program > 0;
+        int code = 0;
+        if (exitCode && statusPipe[0] >= 0 && ::read(statusPipe[0], &code, sizeof code) == static_cast<long>(sizeof code))
+            *exitCode = code;
         int error = 0;
         // End of file without an error number: the exec succeeded.
         long got;
@@ -191,6 +231,7 @@ std::optional<StartedProcess> Spawn(const std::vector<std::string>& argv, const 
     }
     ::close(pidPipe[0]);
     ::close(errorPipe[0]);
+    closeStatus();
     if (!started)
         return std::nullopt;
     // The program is not our child; a pidfd still tells when it ends. When
@@ -254,6 +295,13 @@ std::vector<std::string> ResolveCommandLine(std::string_view commandLine)
 std::optional<StartedProcess> StartCommandLine(std::string_view commandLine, const std::string& outputFile)
 {
     return Spawn(ResolveCommandLine(commandLine), outputFile);
+}
+
+std::optional<int> RunCommandLineAndWait(std::string_view commandLine, int limitMs, bool& started)
+{
+    std::optional<int> exitCode;
+    started = Spawn(ResolveCommandLine(commandLine), {}, limitMs < 0 ? 0 : limitMs, &exitCode).has_value();
+    return exitCode;
 }
 
 bool ShellOpen(const std::string& target)

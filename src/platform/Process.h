@@ -53,6 +53,12 @@ std::vector<std::string> ResolveCommandLine(std::string_view commandLine);
 // started.
 std::optional<StartedProcess> StartCommandLine(std::string_view commandLine, const std::string& outputFile = {});
 
+// Starts the command line as StartCommandLine does and waits until it ends,
+// at most limitMs: its exit code, or nothing when it did not end in time (it
+// then runs on, detached) or ended by a signal. `started` tells whether it
+// could be started at all. Blocks its thread.
+std::optional<int> RunCommandLineAndWait(std::string_view commandLine, int limitMs, bool& started);
+
 // Opens the file or address with the desktop's preferred application
 // (ShellExecute "open"); false when the opener cannot be started.
 bool ShellOpen(const std::string& target);

@@ -1,7 +1,6 @@
 #include "shell/CommandLine.h"
 
 #include <algorithm>
-#include <array>
 #include <initializer_list>
 #include <string_view>
 
@@ -9,16 +8,23 @@ namespace DarIdadod::Shell {
 
 namespace {
 
-// The switches an installer or the autostart entry may pass. Firewall
-// registration and the build information file have no counterpart here, so
-// each of them starts the companion as it always did.
-constexpr std::array<std::string_view, 9> kSwitches = {
-    "/reg", "/anyreg", "/tcpreg", "/udpreg", "/unreg", "/tray", "/kivplayer", "/kivaudio", "/buildinfo",
-};
-
 bool IsOneOf(const std::string& argument, std::initializer_list<std::string_view> names)
 {
     return std::find(names.begin(), names.end(), argument) != names.end();
+}
+
+// The command line as the system sees it: empty arguments are no arguments.
+std::string JoinedLine(const std::vector<std::string>& arguments)
+{
+    std::string line;
+    for (const std::string& argument : arguments) {
+        if (argument.empty())
+            continue;
+        if (!line.empty())
+            line += ' ';
+        line += argument;
+    }
+    return line;
 }
 
 }  // namespace
@@ -36,29 +42,53 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     }
     if (line.action != CommandLine::Action::Start)
         return line;
-    for (const std::string& argument : arguments) {
-        if (argument.empty())
-            continue;
-        if (argument == "/tray")
-            line.startHidden = true;
-        else if (std::find(kSwitches.begin(), kSwitches.end(), argument) == kSwitches.end())
-            line.unknownArguments.push_back(argument);
+
+    const std::string whole = JoinedLine(arguments);
+    if (whole.empty() || whole == "/kivplayer" || whole == "/kivaudio")
+        return line;
+    if (whole == "/tray") {
+        line.startHidden = true;
+    } else if (whole == "/reg") {
+        line.action = CommandLine::Action::Register;
+    } else if (whole == "/anyreg") {
+        line.action = CommandLine::Action::Register;
+        line.announcement = "try firewall reg for any protocol ....";
+    } else if (whole == "/tcpreg") {
+        line.action = CommandLine::Action::Register;
+        line.protocol = CommandLine::kProtocolTcp;
+        line.announcement = "try firewall reg for tcp protocol ....";
+    } else if (whole == "/udpreg") {
+        line.action = CommandLine::Action::Register;
+        line.protocol = CommandLine::kProtocolUdp;
+        line.announcement = "try firewall reg for udp protocol ....";
+    } else if (whole == "/unreg") {
+        line.action = CommandLine::Action::Unregister;
+    } else if (whole == "/buildinfo") {
+        line.action = CommandLine::Action::BuildInfo;
+    } else {
+        line.unknownLine = whole;
     }
     return line;
 }
 
 std::string CommandLineUsage(const std::string& program)
 {
-    return "Usage: " + program + " [--help] [--version] [/tray]\n"
+    return "Usage: " + program + " [--help] [--version] [SWITCH]\n"
            "The DarIdadod2 companion: phones on the network drive this PC's players, mouse, keyboard and power.\n"
            "Without a display it runs headless and reads commands from standard input (see docs/running.md).\n"
            "\n"
            "  --help, -h     print this help and exit\n"
            "  --version, -V  print the version and exit\n"
-           "  /tray          start hidden in the notification area\n"
            "\n"
-           "The installer switches /reg, /anyreg, /tcpreg, /udpreg, /unreg, /kivplayer, /kivaudio and\n"
-           "/buildinfo are accepted and start the companion as usual; any other argument is ignored.\n"
+           "One switch, exactly as written (case matters; anything else starts normally):\n"
+           "  /tray          start hidden in the notification area\n"
+           "  /reg, /anyreg, /tcpreg, /udpreg\n"
+           "                 firewall registration, then exit (see docs/running.md)\n"
+           "  /unreg         remove the firewall registration and delete the settings\n"
+           "                 (daridadod.ini and daridadod.sqlite), then exit\n"
+           "  /buildinfo     write the build information to a temporary file, open it, exit\n"
+           "  /kivplayer, /kivaudio\n"
+           "                 start normally\n"
            "\n"
            "Exit status: 0 done, 1 could not start.\n";
 }

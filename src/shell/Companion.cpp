@@ -5,6 +5,11 @@
 #include "platform/ExitStatus.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
+#include "platform/MainThread.h"
+#include "platform/Network.h"
+#include "platform/NetworkWait.h"
+#include "shell/Launcher.h"
+#include "shell/UsageReport.h"
 #include "shell/ConsoleCommands.h"
 #include "shell/ConsoleOutput.h"
 #include "shell/SignalQuit.h"
@@ -15,6 +20,8 @@
 
 #include <QCoreApplication>
 
+#include <ctime>
+
 namespace DarIdadod::Shell {
 
 using namespace Controller;
@@ -22,6 +29,17 @@ using namespace Controller;
 namespace {
 
 constexpr std::size_t kConsoleNameBytes = 64;
+
+// Texts of the version results' messages.
+constexpr int kErrorTitle = 149;
+constexpr int kLauncherFailedText = 180;
+constexpr int kUpdateRequiredText = 196;
+constexpr int kUpdateTitle = 199;
+constexpr int kUpdateAvailableText = 203;
+constexpr int kBoxOk = 0;
+constexpr int kBoxYesNo = 4;
+constexpr int kAnswerOk = 1;
+constexpr int kAnswerYes = 6;
 
 // A phone's name as the phone sent it, fit for one console line: control
 // characters shown as "?", cut at a character boundary after 64 bytes.
@@ -52,6 +70,7 @@ CCompanion::CCompanion()
 
 CCompanion::~CCompanion()
 {
+    StopBackgroundWork();
     View::SetHeadlessMessageSink({});
     View::CViewLanguage::Set(nullptr);
     controller_->SetMainWindow(nullptr);
@@ -65,6 +84,7 @@ int CCompanion::Run()
     if (!LoadLanguage())
         return Platform::ExitCode(Platform::ExitStatus::Failed);
     View::CViewLanguage::Set(&languages_);
+    usageReport_ = SendUsageReport(languages_.CurrentSettingName());
     ShowPrompts();
     commands_ = std::make_unique<CConsoleCommands>([this](const std::string& command) { OnCommand(command); });
     controller_->RegisterObserver(this);
@@ -73,24 +93,176 @@ int CCompanion::Run()
     controller_->SetMainWindow(this);
     CSignalQuit quitOnSignal([this] { Quit(); });
 
+    // Suspend drops the relay connection; resume checks again.
+    sleepWatch_ = std::make_unique<Platform::SleepWatch>([this](bool suspending) {
+        if (suspending)
+            OnSuspend();
+        else
+            OnResume();
+    });
+    StartNetworkWait();
+    const int result = QCoreApplication::exec();
+    // A check posted before the end must not start anything while stopping.
+    ending_ = true;
+    sleepWatch_.reset();
+    StopBackgroundWork();
+    if (startFailed_)
+        return Platform::ExitCode(Platform::ExitStatus::Failed);
+    if (!controllerRunning_)
+        return result;
+    // In order: the discovery responder says "close", sessions end, every
+    // thread is awaited.
+    controller_->Stop();
+    controllerRunning_ = false;
+    AfterStop();
+    return result;
+}
+
+void CCompanion::StartNetworkWait()
+{
+    if (networkWait_.joinable()) {
+        if (!networkWaitStop_.IsRaised() && networkWaitRunning_)
+            return;  // a wait runs already: it checks when the network comes
+        networkWait_.join();
+    }
+    if (!VersionServiceNeedsNetwork()) {
+        Platform::MainThread::Post([this] { RunVersionCheck(); });
+        return;
+    }
+    if (!Platform::Network::IsConnected())
+        PrintConsoleLine("Waiting for a network connection");
+    networkWaitStop_.Lower();
+    networkWaitRunning_ = true;
+    networkWait_ = std::thread([this] {
+        if (Platform::Network::WaitUntilConnected(networkWaitStop_))
+            Platform::MainThread::Post([this] { RunVersionCheck(); });
+        networkWaitRunning_ = false;
+    });
+}
+
+void CCompanion::RunVersionCheck()
+{
+    if (ending_)
+        return;
+    OnVersionResult(CheckVersion(languages_.CurrentLanguageCode()));
+}
+
+void CCompanion::OnVersionResult(const VersionAnswer& answer)
+{
+    if (ending_)
+        return;
+    switch (answer.result) {
+    case kVersionUpToDate:
+        PrintConsoleLine("Version check: up to date");
+        WriteVersionCheckDate(static_cast<std::int64_t>(std::time(nullptr)));
+        StartController();
+        break;
+    case kVersionUpdateRequired:
+        PrintConsoleLine("Version check: update required (" + answer.link + ")");
+        if (View::ShowMessageBox(nullptr, View::CViewLanguage::Text(kUpdateRequiredText),
+                                 View::CViewLanguage::Text(kUpdateTitle), kBoxOk)
+                == kAnswerOk
+            && !StartUpdate(answer.link)) {
+            View::ShowMessageBox(nullptr, View::CViewLanguage::Text(kLauncherFailedText),
+                                 View::CViewLanguage::Text(kErrorTitle), kBoxOk);
+        }
+        // This version may not run, whatever the answer.
+        Quit();
+        return;
+    case kVersionUpdateAvailable:
+        PrintConsoleLine("Version check: update available (" + answer.link + ")");
+        if (View::ShowMessageBox(nullptr, View::CViewLanguage::Text(kUpdateAvailableText),
+                                 View::CViewLanguage::Text(kUpdateTitle), kBoxYesNo)
+            == kAnswerYes) {
+            if (!StartUpdate(answer.link))
+                View::ShowMessageBox(nullptr, View::CViewLanguage::Text(kLauncherFailedText),
+                                     View::CViewLanguage::Text(kErrorTitle), kBoxOk);
+            Quit();
+            return;
+        }
+        StartController();
+        break;
+    default:
+        if (IsVersionServiceConfigured())
+            PrintConsoleLine("Version check: no answer from the version service");
+        StartController();
+        break;
+    }
+    if (controllerRunning_)
+        RestartVersionTimer();
+}
+
+bool CCompanion::StartUpdate(const std::string& link)
+{
+    return RunLauncherCommand("install", UpdateLink(link, languages_.CurrentLanguageCode()),
+                              languages_.CurrentSettingName(), LauncherIniPath(languages_.CurrentLanguageCode()));
+}
+
+void CCompanion::StartController()
+{
+    if (started_)
+        return;
+    started_ = true;
     if (const int stage = controller_->Start(GetDatabasePath()); stage != 0) {
         PrintConsoleLine("DarIdadod2 could not start: " + controller_->StartFailure());
         ReportStartFailure();
-        return Platform::ExitCode(Platform::ExitStatus::Failed);
+        startFailed_ = true;
+        QCoreApplication::exit(Platform::ExitCode(Platform::ExitStatus::Failed));
+        return;
     }
+    controllerRunning_ = true;
     PrintConsoleLine("DarIdadod2 ready: TCP port " + std::to_string(controller_->TcpPort()) + ", discovery port "
                      + std::to_string(controller_->DiscoveryPort()));
     if (const std::string limitation = Platform::Input::DesktopLimitation(); !limitation.empty())
         PrintConsoleLine(limitation);
     ReportUnsavedSettings();
     OnControllerStarted();
+}
 
-    const int result = QCoreApplication::exec();
-    // In order: the discovery responder says "close", sessions end, every
-    // thread is awaited.
-    controller_->Stop();
-    AfterStop();
-    return result;
+void CCompanion::RestartVersionTimer()
+{
+    if (!versionTimer_)
+        versionTimer_ = std::make_unique<CVersionCheckTimer>([this] { OnVersionTimer(); });
+    versionTimer_->Restart();
+}
+
+// The timer found a check due: it runs on a worker, its result comes back
+// to the main thread.
+void CCompanion::OnVersionTimer()
+{
+    if (versionWorker_.joinable())
+        versionWorker_.join();
+    const std::string code = languages_.CurrentLanguageCode();
+    versionWorker_ = std::thread([this, code] {
+        const VersionAnswer answer = CheckVersion(code);
+        Platform::MainThread::Post([this, answer] { OnVersionResult(answer); });
+    });
+}
+
+void CCompanion::OnSuspend()
+{
+    if (!controllerRunning_)
+        return;
+    if (CRelayClient* relay = controller_->RelayClient())
+        relay->DropConnection();
+}
+
+void CCompanion::OnResume()
+{
+    StartNetworkWait();
+}
+
+void CCompanion::StopBackgroundWork()
+{
+    if (versionTimer_)
+        versionTimer_->Stop();
+    networkWaitStop_.Raise();
+    if (networkWait_.joinable())
+        networkWait_.join();
+    if (versionWorker_.joinable())
+        versionWorker_.join();
+    if (usageReport_.joinable())
+        usageReport_.join();
 }
 
 void CCompanion::OnCommand(const std::string& command)
@@ -113,13 +285,16 @@ void CCompanion::OnCommand(const std::string& command)
         controller_->PowerWindow().ExecuteNow();
     } else if (command == "quit") {
         Quit();
+    } else if (command == "check-version") {
+        // As after a resume: the network wait, then the check.
+        StartNetworkWait();
     } else if (command == "pairing-key") {
         RequestPairingKey();
     } else if (command == "pairing-key cancel") {
         WithdrawPairingKey();
     } else {
         PrintConsoleLine("Unknown command \"" + command
-                         + "\" (commands: cancel, execute, pairing-key, pairing-key cancel, quit)");
+                         + "\" (commands: cancel, execute, check-version, pairing-key, pairing-key cancel, quit)");
     }
 }
 

@@ -8,13 +8,20 @@
 // display, windows with one.
 
 #include "controller/DarIdadodController.h"
+#include "platform/SleepWatch.h"
+#include "platform/WakeSignal.h"
+#include "shell/VersionCheck.h"
+#include "shell/VersionCheckTimer.h"
 #include "language/LanguageChoiceStore.h"
 #include "language/LanguageResources.h"
 #include "views/framework/KivRemoeCtrlerEvent.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+
 
 namespace DarIdadod::Shell {
 
@@ -30,9 +37,20 @@ public:
     CCompanion(const CCompanion&) = delete;
     CCompanion& operator=(const CCompanion&) = delete;
 
-    // Starts the controller and runs the event loop until "quit", SIGINT or
-    // SIGTERM; the process exit code.
+    // Runs the start sequence (network wait, version check, the controller's
+    // start) and the event loop until "quit", SIGINT or SIGTERM; the process
+    // exit code.
     int Run();
+
+    // A version result as the check posts it (main thread): 0 records the
+    // check and starts, 1 offers the update and ends, 2 offers it and starts
+    // when declined, anything else starts. The controller starts once.
+    void OnVersionResult(const VersionAnswer& answer);
+    // The system suspends (the relay connection is dropped) or has resumed
+    // (the network wait and the version check run again). Main thread.
+    void OnSuspend();
+    void OnResume();
+    bool ControllerStarted() const { return started_; }
 
     void OnControllerNotification(int message) override;
     void OnRelayConnection(bool loggedIn) override;
@@ -63,6 +81,18 @@ protected:
     void Quit();
 
 private:
+    // Waits (off the main thread) for a network when the version service
+    // needs one, then runs the version check on the main thread.
+    void StartNetworkWait();
+    void RunVersionCheck();
+    // Runs at most once; on failure the event loop ends with status 1.
+    void StartController();
+    // The periodic check: every 4 hours, when one is due, on a worker.
+    void RestartVersionTimer();
+    void OnVersionTimer();
+    // Starts the launcher's "install" for the update; false when it could not.
+    bool StartUpdate(const std::string& link);
+    void StopBackgroundWork();
     void OnCommand(const std::string& command);
     // Finds the language packs and loads the start language; false, with a
     // line saying why, when there is none to load.
@@ -79,6 +109,17 @@ private:
     std::unique_ptr<Controller::CDarIdadodController> controller_;
     std::unique_ptr<CConsoleCommands> commands_;
 
+    bool started_ = false;            // StartController ran (main thread)
+    bool controllerRunning_ = false;  // and the controller started
+    bool startFailed_ = false;        // it could not: the process ends with 1
+    bool ending_ = false;             // the event loop has ended
+    Platform::WakeSignal networkWaitStop_;
+    std::thread networkWait_;
+    std::atomic<bool> networkWaitRunning_{false};
+    std::thread versionWorker_;
+    std::thread usageReport_;
+    std::unique_ptr<CVersionCheckTimer> versionTimer_;
+    std::unique_ptr<Platform::SleepWatch> sleepWatch_;
     std::mutex relayLineLock_;  // guards lastRelayLine_ (the relay's threads report)
     std::string lastRelayLine_;
 };

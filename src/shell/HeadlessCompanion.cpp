@@ -2,12 +2,29 @@
 
 #include "shell/ConsoleAuthCodePresenter.h"
 #include "shell/ConsolePowerPresenter.h"
+#include "shell/ConsoleOutput.h"
+#include "shell/InstanceHandOver.h"
+#include "platform/MessageWindow.h"
+#include "platform/WindowMessage.h"
 
 namespace DarIdadod::Shell {
 
-CHeadlessCompanion::CHeadlessCompanion() = default;
+CHeadlessCompanion::CHeadlessCompanion()
+{
+    ownerWindow_ = std::make_unique<Platform::MessageWindow>(
+        kOwnerWindowClass, [this](const Platform::WindowMessage& message) -> std::int64_t {
+            if (message.message == kShowMainWindowMessage)
+                PrintConsoleLine("Another start asked for the main window: this companion runs without a display");
+            else if (message.message == Platform::WM_CLOSE)
+                Quit();
+            return 0;
+        });
+}
 
-CHeadlessCompanion::~CHeadlessCompanion() = default;
+CHeadlessCompanion::~CHeadlessCompanion()
+{
+    ownerWindow_.reset();
+}
 
 void CHeadlessCompanion::ShowPrompts()
 {

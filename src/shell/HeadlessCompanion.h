@@ -7,6 +7,10 @@
 
 #include <memory>
 
+namespace DarIdadod::Platform {
+class MessageWindow;
+}
+
 namespace DarIdadod::Shell {
 
 class CConsoleAuthCodePresenter;
@@ -22,6 +26,10 @@ private:
 
     std::unique_ptr<CConsoleAuthCodePresenter> authCodePresenter_;
     std::unique_ptr<CConsolePowerPresenter> powerPresenter_;
+    // The window of class "DarIdadod2" by which a second start finds this
+    // companion: it says that it was asked to show itself; a close request
+    // ends it in order.
+    std::unique_ptr<Platform::MessageWindow> ownerWindow_;
 };
 
 }  // namespace DarIdadod::Shell

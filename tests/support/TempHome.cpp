@@ -19,6 +19,11 @@ constexpr const char* kVariables[][2] = {
     {"TMPDIR", "/tmp"},
 };
 
+// No test reaches the machine's system bus (logind's signals, power calls):
+// the address names a socket in the fresh home that nobody serves.
+constexpr const char* kSystemBus = "DBUS_SYSTEM_BUS_ADDRESS";
+constexpr const char* kNoSystemBus = "/run/no_system_bus_socket";
+
 }  // namespace
 
 TempHome::TempHome()
@@ -34,6 +39,9 @@ TempHome::TempHome()
         ::setenv(name, (path_ + suffix).c_str(), 1);
     }
     std::filesystem::permissions(path_ + "/run", std::filesystem::perms::owner_all);
+    const char* oldBus = std::getenv(kSystemBus);
+    saved_.emplace_back(kSystemBus, oldBus ? std::optional<std::string>(oldBus) : std::nullopt);
+    ::setenv(kSystemBus, ("unix:path=" + path_ + kNoSystemBus).c_str(), 1);
 }
 
 TempHome::~TempHome()
@@ -53,6 +61,7 @@ std::vector<std::string> TempHome::Environment() const
     std::vector<std::string> entries;
     for (const auto& [name, suffix] : kVariables)
         entries.push_back(std::string(name) + "=" + path_ + suffix);
+    entries.push_back(std::string(kSystemBus) + "=unix:path=" + path_ + kNoSystemBus);
     return entries;
 }
 

@@ -108,6 +108,9 @@ void WebServices::Register(httplib::Server& server)
     server.Get("/remote/guestRelay.php", bind(&WebServices::GuestRelay));
     server.Get("/auth/auth.kiv", bind(&WebServices::Version));
     server.Get("/remote/playing", bind(&WebServices::UsageReport));
+    for (const char* path :
+         {"/dazeruvura/QxVersion.ini", "/quarvex/dazeruvura/ini/QxVersion.ini", "/dazeruvura/QxVersionnetcafe.ini"})
+        server.Get(path, bind(&WebServices::UpdateFile));
 }
 
 const RelayEndpoint& WebServices::ChooseRelay(const std::string& key) const
@@ -208,6 +211,13 @@ void WebServices::Version(const httplib::Request&, httplib::Response& response)
 {
     AnswerXml(response, 200,
               {{"max_ver", options_.maxVersion}, {"min_ver", options_.minVersion}, {"app_link", options_.appLink}});
+}
+
+void WebServices::UpdateFile(const httplib::Request&, httplib::Response& response)
+{
+    response.set_content("[DARIDADOD2]\nVersion=" + options_.maxVersion + "\nMinVersion=" + options_.minVersion
+                             + "\nDownloadUrl=" + options_.appLink + "\n",
+                         "text/plain");
 }
 
 void WebServices::UsageReport(const httplib::Request& request, httplib::Response& response)

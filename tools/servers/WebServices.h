@@ -55,6 +55,9 @@ private:
     void GuestRelay(const httplib::Request& request, httplib::Response& response);
     void Version(const httplib::Request& request, httplib::Response& response);
     void UsageReport(const httplib::Request& request, httplib::Response& response);
+    // The launcher's version file: the same versions and link as the
+    // version service, as the small INI text of docs/launcher.md.
+    void UpdateFile(const httplib::Request& request, httplib::Response& response);
 
     // The relay that holds the PC now, asked of each relay in turn.
     const RelayEndpoint* LocateHost(const std::string& udid) const;
