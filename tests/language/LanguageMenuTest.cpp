@@ -2,6 +2,7 @@
 
 #include "language/LanguageChoiceStore.h"
 #include "language/LanguageResources.h"
+#include "support/NoChoiceStore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,13 +13,7 @@
 namespace DarIdadod::Shell {
 namespace {
 
-class NoChoiceStore final : public Language::ILanguageChoiceStore {
-public:
-    std::string ReadLastCode() override { return {}; }
-    void WriteLastCode(std::string_view) override {}
-    std::string ReadSettingName() override { return {}; }
-    void WriteSettingName(std::string_view) override {}
-};
+using DarIdadod::Test::NoChoiceStore;
 
 QApplication& Application()
 {

@@ -2,6 +2,7 @@
 #include "language/LanguagePack.h"
 #include "language/LanguageResources.h"
 #include "language/UiText.h"
+#include "support/NoChoiceStore.h"
 #include "views/framework/ColorMarkup.h"
 
 #include <QFile>
@@ -14,13 +15,7 @@
 namespace DarIdadod::Language {
 namespace {
 
-class NoChoiceStore final : public ILanguageChoiceStore {
-public:
-    std::string ReadLastCode() override { return {}; }
-    void WriteLastCode(std::string_view) override {}
-    std::string ReadSettingName() override { return {}; }
-    void WriteSettingName(std::string_view) override {}
-};
+using DarIdadod::Test::NoChoiceStore;
 
 // The words of a markup text as a reader should see them: "<ln>" a line
 // break, every other tag gone.

@@ -7,6 +7,7 @@
 #include "language/LanguageChoiceStore.h"
 #include "language/LanguageResources.h"
 #include "platform/MainThread.h"
+#include "support/NoChoiceStore.h"
 #include "views/framework/LanguageSwitch.h"
 #include "views/framework/UiFonts.h"
 #include "views/framework/ViewLanguage.h"
@@ -17,13 +18,7 @@
 
 namespace DarIdadod::Shell::Test {
 
-class NoChoiceStore final : public Language::ILanguageChoiceStore {
-public:
-    std::string ReadLastCode() override { return {}; }
-    void WriteLastCode(std::string_view) override {}
-    std::string ReadSettingName() override { return {}; }
-    void WriteSettingName(std::string_view) override {}
-};
+using DarIdadod::Test::NoChoiceStore;
 
 class ShippedLanguages {
 public:

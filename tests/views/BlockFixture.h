@@ -8,6 +8,7 @@
 #include "language/LanguageChoiceStore.h"
 #include "language/LanguageResources.h"
 #include "platform/MainThread.h"
+#include "support/NoChoiceStore.h"
 #include "views/framework/SkinImages.h"
 #include "views/framework/UiFonts.h"
 #include "views/framework/ViewLanguage.h"
@@ -28,13 +29,7 @@ namespace DarIdadod::View::Test {
 using DarIdadod::Test::HasColour;
 using DarIdadod::Test::SaveArtefact;
 
-class NoChoiceStore final : public Language::ILanguageChoiceStore {
-public:
-    std::string ReadLastCode() override { return {}; }
-    void WriteLastCode(std::string_view) override {}
-    std::string ReadSettingName() override { return {}; }
-    void WriteSettingName(std::string_view) override {}
-};
+using DarIdadod::Test::NoChoiceStore;
 
 // The pack every view of a suite takes its texts from.
 class BlockLanguage {

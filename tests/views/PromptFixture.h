@@ -9,6 +9,7 @@
 #include "language/LanguageChoiceStore.h"
 #include "language/LanguageResources.h"
 #include "platform/MainThread.h"
+#include "support/NoChoiceStore.h"
 #include "views/framework/SkinImages.h"
 #include "views/framework/UiFonts.h"
 #include "views/framework/ViewLanguage.h"
@@ -31,13 +32,7 @@ namespace DarIdadod::View::Test {
 using DarIdadod::Test::HasColour;
 using DarIdadod::Test::SaveArtefact;
 
-class NoChoiceStore final : public Language::ILanguageChoiceStore {
-public:
-    std::string ReadLastCode() override { return {}; }
-    void WriteLastCode(std::string_view) override {}
-    std::string ReadSettingName() override { return {}; }
-    void WriteSettingName(std::string_view) override {}
-};
+using DarIdadod::Test::NoChoiceStore;
 
 class PromptTest : public ::testing::Test {
 protected:
