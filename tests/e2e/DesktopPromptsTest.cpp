@@ -123,9 +123,13 @@ TEST_F(DesktopPromptsTest, AuthWindowAppearsForALoginAndItsCancelButtonGivesTheP
 
     const auto window = WaitForWindow("DarIdadod Auth Code Wnd");
     ASSERT_TRUE(window) << "no authorisation window appeared";
-    const QImage picture = Screenshot(*window, "auth-code-x11");
+    // Mapped is not yet painted: wait for the code's orange bars and countdown.
+    QImage picture;
+    EXPECT_TRUE(WaitUntil([&] {
+        picture = Screenshot(*window, "auth-code-x11");
+        return !BoundsOf(picture, kOrange).isEmpty();
+    })) << "the code's bars and countdown";
     EXPECT_EQ(picture.size(), QSize(500, 440));
-    EXPECT_FALSE(BoundsOf(picture, kOrange).isEmpty()) << "the code's bars and countdown";
 
     ASSERT_TRUE(ClickGreyButton(*window, picture)) << "no cancel button to click";
     EXPECT_EQ(ResultCode(ReadMessage(*phone)), "7") << "the phone was not told \"User Cancel\"";
@@ -163,7 +167,12 @@ TEST_F(DesktopPromptsTest, PowerWindowCountsDownAndItsCancelButtonSendsCancel)
         EXPECT_EQ(tick.GetParam("state").value_or(""), "run");
         EXPECT_EQ(tick.GetParam("count").value_or(""), count) << "the window counts down once a second";
     }
-    const QImage picture = Screenshot(*window, "power-x11");
+    // The count and the execute button are orange once the window has painted.
+    QImage picture;
+    EXPECT_TRUE(WaitUntil([&] {
+        picture = Screenshot(*window, "power-x11");
+        return !BoundsOf(picture, kOrange).isEmpty();
+    })) << "the power window never painted";
     EXPECT_EQ(picture.size(), QSize(460, 380));
 
     ASSERT_TRUE(ClickGreyButton(*window, picture)) << "no cancel button to click";
