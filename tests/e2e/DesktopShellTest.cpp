@@ -67,8 +67,8 @@ protected:
         }
     }
 
-    // Every window on the display, the root's descendants in tree order.
-    std::vector<::Window> AllWindows()
+    // The descendants of `top` in tree order.
+    std::vector<::Window> WindowsBelow(::Window top)
     {
         std::vector<::Window> windows;
         std::function<void(::Window)> visit = [&](::Window window) {
@@ -85,9 +85,12 @@ protected:
             if (children)
                 ::XFree(children);
         };
-        visit(DefaultRootWindow(XDisplay()));
+        visit(top);
         return windows;
     }
+
+    // Every window on the display, the root's descendants in tree order.
+    std::vector<::Window> AllWindows() { return WindowsBelow(DefaultRootWindow(XDisplay())); }
 
     std::string Title(::Window window)
     {
@@ -154,22 +157,7 @@ protected:
         const std::optional<::Window> panel = TrayPanel();
         if (!panel)
             return std::nullopt;
-        std::vector<::Window> inPanel;
-        std::function<void(::Window)> visit = [&](::Window window) {
-            ::Window root = 0;
-            ::Window parent = 0;
-            ::Window* children = nullptr;
-            unsigned count = 0;
-            if (!::XQueryTree(XDisplay(), window, &root, &parent, &children, &count))
-                return;
-            for (unsigned i = 0; i < count; ++i) {
-                inPanel.push_back(children[i]);
-                visit(children[i]);
-            }
-            if (children)
-                ::XFree(children);
-        };
-        visit(*panel);
+        const std::vector<::Window> inPanel = WindowsBelow(*panel);
         for (::Window window : inPanel)
             if (Class(window).starts_with(std::string(kCompanionClass) + "/") && Viewable(window))
                 return window;

@@ -26,8 +26,10 @@
 
 namespace DarIdadod::View::Test {
 
+using DarIdadod::Test::Filled;
 using DarIdadod::Test::HasColour;
 using DarIdadod::Test::SaveArtefact;
+using DarIdadod::Test::ShowsPicture;
 
 using DarIdadod::Test::NoChoiceStore;
 
@@ -81,33 +83,6 @@ protected:
     static bool Is(const QImage& picture, int x, int y, const QColor& colour)
     {
         return picture.pixelColor(x, y).rgb() == colour.rgb();
-    }
-
-    // Whether every pixel of the rectangle is `colour`.
-    static bool Filled(const QImage& picture, const QRect& area, const QColor& colour)
-    {
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            for (int x = area.left(); x <= area.right(); ++x) {
-                if (!Is(picture, x, y, colour))
-                    return false;
-            }
-        }
-        return true;
-    }
-
-    // Whether the area looks exactly like the skin picture `id` drawn over `background`.
-    static bool ShowsPicture(const QImage& picture, QPoint topLeft, SkinImageId id, const QColor& background)
-    {
-        const QImage skin = SkinImage(id);
-        if (skin.isNull())
-            return false;
-        QImage expected(skin.size(), QImage::Format_RGB32);
-        expected.fill(background);
-        {
-            QPainter painter(&expected);
-            painter.drawImage(QPoint(0, 0), skin);
-        }
-        return picture.copy(QRect(topLeft, skin.size())) == expected;
     }
 
 private:

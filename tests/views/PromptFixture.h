@@ -29,8 +29,10 @@
 
 namespace DarIdadod::View::Test {
 
+using DarIdadod::Test::Filled;
 using DarIdadod::Test::HasColour;
 using DarIdadod::Test::SaveArtefact;
+using DarIdadod::Test::ShowsPicture;
 
 using DarIdadod::Test::NoChoiceStore;
 
@@ -82,16 +84,6 @@ protected:
     {
         return picture.pixelColor(at).rgb() == colour.rgb();
     }
-    static bool Filled(const QImage& picture, const QRect& area, const QColor& colour)
-    {
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            for (int x = area.left(); x <= area.right(); ++x) {
-                if (!Is(picture, QPoint(x, y), colour))
-                    return false;
-            }
-        }
-        return true;
-    }
     // Whether some pixel of the area is within `tolerance` of `colour` in
     // each channel: thin strokes of small text seldom reach their exact colour.
     static bool HasNearColour(const QImage& picture, const QColor& colour, const QRect& area, int tolerance = 40)
@@ -107,20 +99,6 @@ protected:
             }
         }
         return false;
-    }
-    // Whether the area looks exactly like the skin picture `id` drawn over `background`.
-    static bool ShowsPicture(const QImage& picture, QPoint topLeft, SkinImageId id, const QColor& background)
-    {
-        const QImage skin = SkinImage(id);
-        if (skin.isNull())
-            return false;
-        QImage expected(skin.size(), QImage::Format_RGB32);
-        expected.fill(background);
-        {
-            QPainter painter(&expected);
-            painter.drawImage(QPoint(0, 0), skin);
-        }
-        return picture.copy(QRect(topLeft, skin.size())) == expected;
     }
 
     // Runs the event loop until `condition` holds, at most a generous while.

@@ -1,11 +1,13 @@
 #include "WidgetTestSupport.h"
 
 #include "support/TempHome.h"
+#include "views/framework/SkinImages.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
 #include <QPixmap>
 #include <QWidget>
 
@@ -101,6 +103,31 @@ QRect BoundsOfColour(const QImage& image, const QColor& colour)
 std::string ColourName(QRgb pixel)
 {
     return QColor::fromRgb(pixel).name().toStdString();
+}
+
+bool Filled(const QImage& image, const QRect& area, const QColor& colour)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.pixelColor(x, y).rgb() != colour.rgb())
+                return false;
+        }
+    }
+    return true;
+}
+
+bool ShowsPicture(const QImage& image, QPoint topLeft, View::SkinImageId id, const QColor& background)
+{
+    const QImage skin = View::SkinImage(id);
+    if (skin.isNull())
+        return false;
+    QImage expected(skin.size(), QImage::Format_RGB32);
+    expected.fill(background);
+    {
+        QPainter painter(&expected);
+        painter.drawImage(QPoint(0, 0), skin);
+    }
+    return image.copy(QRect(topLeft, skin.size())) == expected;
 }
 
 }  // namespace DarIdadod::Test

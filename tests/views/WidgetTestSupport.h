@@ -5,8 +5,11 @@
 // look-ups, and the folder where each test leaves a PNG of what it drew for
 // a person to look at.
 
+#include "views/framework/SkinImageIds.h"
+
 #include <QColor>
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 
 #include <string>
@@ -30,6 +33,13 @@ bool HasColour(const QImage& image, const QColor& colour, QRect area = {});
 
 // The smallest rectangle holding every pixel of this colour; empty when none.
 QRect BoundsOfColour(const QImage& image, const QColor& colour);
+
+// Whether every pixel of `area` has exactly this colour (alpha ignored).
+bool Filled(const QImage& image, const QRect& area, const QColor& colour);
+
+// Whether the area at `topLeft` looks exactly like the skin picture `id`
+// drawn over `background`.
+bool ShowsPicture(const QImage& image, QPoint topLeft, View::SkinImageId id, const QColor& background);
 
 // "#rrggbb" of a pixel, for failure messages.
 std::string ColourName(QRgb pixel);

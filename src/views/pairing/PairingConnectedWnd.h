@@ -4,6 +4,7 @@
 // connected illustration, the phone's name in orange, text 138 and the
 // button that ends the session.
 
+#include "language/UiText.h"
 #include "views/framework/DarIdadodWnd.h"
 #include "views/framework/SkinButton.h"
 
@@ -16,8 +17,8 @@ class CPairingConnectedWnd final : public IDarIdadodWnd {
 public:
     static constexpr int kDisconnectId = 39219;
     static constexpr const char* kDisconnectName = "Request Pairing Key";
-    static constexpr int kText = 138;
-    static constexpr int kDisconnectText = 181;
+    static constexpr Language::UiText kText = Language::UiText::PhoneConnected;
+    static constexpr Language::UiText kDisconnectText = Language::UiText::Disconnect;
     static constexpr QSize kDisconnectSize{110, 40};
     static constexpr int kNameGap = 20;
     static constexpr int kDevicePoints = 20;

@@ -4,6 +4,7 @@
 // the PC name, the waiting illustration, text 134 and the button that asks
 // the relay for a pairing key.
 
+#include "language/UiText.h"
 #include "views/blocks/MobilePromotionBarWnd.h"
 #include "views/framework/DarIdadodWnd.h"
 #include "views/framework/SkinButton.h"
@@ -17,8 +18,8 @@ class CPairingIntroWnd final : public IDarIdadodWnd {
 public:
     static constexpr int kRequestId = 1025;
     static constexpr const char* kRequestName = "Request Pairing Key";
-    static constexpr int kText = 134;
-    static constexpr int kRequestText = 135;
+    static constexpr Language::UiText kText = Language::UiText::PairingIntro;
+    static constexpr Language::UiText kRequestText = Language::UiText::RequestPairingKey;
     static constexpr QSize kRequestSize{160, 40};
 
     explicit CPairingIntroWnd(std::function<void()> onRequest);

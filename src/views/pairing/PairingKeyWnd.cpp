@@ -84,7 +84,7 @@ void CPairingKeyWnd::ReloadTexts()
     update();
 }
 
-QImage CPairingKeyWnd::Markup(int textId, int points) const
+QImage CPairingKeyWnd::Markup(Language::UiText textId, int points) const
 {
     // Texts without colour tags of their own are drawn in the views' grey.
     const std::string markup = "<text color='" + FormatMarkupColour(kMarkupGrey, kMarkupGrey, kMarkupGrey) + "'>"

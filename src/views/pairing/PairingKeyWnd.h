@@ -5,6 +5,7 @@
 // is valid; the retry button and the expired hint after it expired. It draws
 // the key state of CPairingWndModel.
 
+#include "language/UiText.h"
 #include "views/blocks/KeyWnd.h"
 #include "views/framework/DarIdadodWnd.h"
 #include "views/framework/SkinButton.h"
@@ -23,11 +24,11 @@ public:
     static constexpr const char* kRetryName = "Pairing Retry";
     static constexpr int kCancelId = 4102;
     static constexpr const char* kCancelName = "Pairing Cancel";
-    static constexpr int kTitleText = 184;
-    static constexpr int kValidHintText = 186;
-    static constexpr int kExpiredHintText = 188;
-    static constexpr int kRetryText = 137;
-    static constexpr int kCancelText = 132;
+    static constexpr Language::UiText kTitleText = Language::UiText::PairingKeyTitle;
+    static constexpr Language::UiText kValidHintText = Language::UiText::PairingKeyValidHint;
+    static constexpr Language::UiText kExpiredHintText = Language::UiText::PairingKeyExpiredHint;
+    static constexpr Language::UiText kRetryText = Language::UiText::RetryPairingKey;
+    static constexpr Language::UiText kCancelText = Language::UiText::ButtonCancel;
     static constexpr QSize kRetrySize{110, 40};
     static constexpr QSize kCancelSize{90, 30};
     static constexpr int kTitleTop = 35;
@@ -69,7 +70,7 @@ protected:
 private:
     void MakeMarkups();
     void LayOut();
-    QImage Markup(int textId, int points) const;
+    QImage Markup(Language::UiText textId, int points) const;
 
     const CPairingWndModel& model_;
     std::function<void()> onRetry_;
