@@ -1,5 +1,6 @@
 #include "views/framework/SkinButton.h"
 
+#include "views/framework/Palette.h"
 #include "views/framework/TextBitmap.h"
 
 #include <QEnterEvent>
@@ -35,13 +36,13 @@ QSize LogicalSize(const QImage& image)
 
 TextButtonLook OrangeButtonLook(const QFont& font, QSize size, bool fit)
 {
-    return TextButtonLook{QColor(255, 119, 1), QColor(255, 159, 77), QColor(204, 95, 0), Qt::white, font, size, fit};
+    return TextButtonLook{Palette::kOrange, QColor(255, 159, 77), QColor(204, 95, 0), Qt::white, font, size, fit};
 }
 
 TextButtonLook GreyButtonLook(const QFont& font, QSize size, bool fit)
 {
     return TextButtonLook{QColor(222, 222, 222), QColor(240, 240, 240), QColor(198, 198, 198),
-                          QColor(102, 102, 102), font, size, fit};
+                          Palette::kTextGrey, font, size, fit};
 }
 
 ButtonSkin MakeTextButtonSkin(const TextButtonLook& look, const QString& text, double devicePixelRatio)

@@ -3,6 +3,7 @@
 // What the pairing pages draw alike: the PC name above the illustration,
 // the illustration itself, and word-wrapped texts measured before drawing.
 
+#include "views/framework/Palette.h"
 #include "views/framework/SkinImageIds.h"
 
 #include <QColor>
@@ -14,9 +15,9 @@ class QPainter;
 
 namespace DarIdadod::View::PairingDrawing {
 
-inline const QColor kWhite(255, 255, 255);
-inline const QColor kDark(51, 51, 51);
-inline const QColor kOrange(255, 119, 1);
+inline const QColor& kWhite = Palette::kWhite;
+inline const QColor& kDark = Palette::kTextDark;
+inline const QColor& kOrange = Palette::kOrange;
 // The band the PC name sits on (bottom-aligned), and the illustration's top.
 inline constexpr int kNameBandTop = 67;
 inline constexpr int kIllustrationTop = 95;
