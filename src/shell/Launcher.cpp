@@ -87,8 +87,8 @@ std::thread LauncherCheckVersion(unsigned retWindow, const std::string& launcher
     return std::thread([commandLine = std::move(commandLine), deliver = std::move(deliver), waitMs] {
         bool started = false;
         const std::optional<int> exitCode = Platform::Process::RunCommandLineAndWait(commandLine, waitMs, started);
-        if (started && deliver)
-            deliver(LauncherStatus(exitCode));
+        if (deliver)
+            deliver(LauncherStatus(started ? exitCode : std::nullopt));
     });
 }
 

@@ -41,8 +41,9 @@ std::string LauncherCheckText(std::string_view settingName, std::string_view ver
 
 // Starts the launcher's "checkversion" on a thread of its own and hands
 // the status to `deliver` (on that thread) when the launcher ended or after
-// `waitMs`; nothing is delivered when it cannot be started. An empty
-// thread when the launcher file does not exist. The caller joins the thread.
+// `waitMs`. A launcher file that cannot be started gives status 5 as well:
+// whoever waits for the check must hear that it ended. An empty thread when
+// the launcher file does not exist. The caller joins the thread.
 std::thread LauncherCheckVersion(unsigned retWindow, const std::string& launcherPath,
                                  const std::string& versionFileUrl, const std::string& iniPath,
                                  const std::string& settingName, std::function<void(int status)> deliver,

@@ -213,7 +213,7 @@ TEST(LauncherTest, CheckVersionExitsWithTheCodeOfTheComparison)
         {{"--max-ver", "2.2.0.0", "--min-ver", "2.0.0.0"}, 0},
         {{"--max-ver", "2.2.0.1", "--min-ver", "2.0.0.0"}, 40},
         {{"--max-ver", "2.3.0.0", "--min-ver", "2.2.1.0"}, 41},
-        {{}, 42},
+        {{}, 43},
     };
     for (const auto& c : cases) {
         TempHome home;

@@ -113,13 +113,17 @@ TEST(LauncherTextTest, ExitCodesMapToTheStatusesOfTheAboutView)
 }
 
 // A stand-in launcher: exit 41 gives status 2, one that does not end within
-// the limit (shortened here only) status 5, a missing one no thread at all.
+// the limit (shortened here only) status 5, one that cannot be started status
+// 5 as well (whoever waits hears that the check ended), a missing one no
+// thread at all.
 TEST(LauncherCheckTest, TheLaunchersExitOrItsHangBecomesTheStatus)
 {
     TempHome home;
     const std::string quick = home.File("quick");
     const std::string hung = home.File("hung");
+    const std::string notStartable = home.File("not-startable");
     WriteTextFile(quick, "#!/bin/sh\nexit 41\n");
+    WriteTextFile(notStartable, "#!/bin/sh\nexit 0\n");  // not executable
     // It waits for a line on a pipe, which the test writes when done with it.
     const std::string release = home.File("release");
     ASSERT_EQ(::mkfifo(release.c_str(), 0600), 0);
@@ -131,7 +135,7 @@ TEST(LauncherCheckTest, TheLaunchersExitOrItsHangBecomesTheStatus)
         std::string path;
         int waitMs;
         int status;
-    } cases[] = {{quick, 10000, 2}, {hung, 200, 5}};
+    } cases[] = {{quick, 10000, 2}, {hung, 200, 5}, {notStartable, 10000, 5}};
     for (const auto& c : cases) {
         std::atomic<int> delivered{0};
         std::thread check = LauncherCheckVersion(7, c.path, "https://x.test/v.ini", "/x.ini", "English",

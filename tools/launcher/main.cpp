@@ -4,10 +4,10 @@
 //                 VersionFileURL, compares it with the companion beside it,
 //                 posts the status to the window of RetWindowHandle and ends
 //                 with 0 up to date, 40 update available, 41 update
-//                 required, 42 no usable version file, 49 no companion;
+//                 required, 43 no usable version file, 49 no companion;
 //   install, run  opens the version file's DownloadUrl with the desktop's
 //                 opener (on Linux updates normally come from the package
-//                 manager); 0 when it was opened, 42 otherwise.
+//                 manager); 0 when it was opened, 43 otherwise.
 
 #include "bridges/VersionText.h"
 #include "online/HttpClient.h"
@@ -31,7 +31,9 @@ using namespace DarIdadod;
 constexpr int kUpToDate = 0;
 constexpr int kUpdateAvailable = 40;
 constexpr int kUpdateRequired = 41;
-constexpr int kNoVersionFile = 42;
+// Not 42: the about view takes status 3, which 42 gives, for an update to
+// offer, and a version file that could not be read offers none.
+constexpr int kNoVersionFile = 43;
 constexpr int kNoProduct = 49;
 constexpr int kFileTimeoutMs = 5000;
 // Posted with the status to the window that asked.
@@ -72,7 +74,8 @@ std::map<std::string, std::string> VersionFile(const std::string& url)
     return values;
 }
 
-// Both sides of the status mapping: what the companion's about view gets.
+// Both sides of the status mapping: what the companion's about view gets
+// (exit code 42, status 3, is not one this launcher gives).
 int StatusOf(int exitCode)
 {
     switch (exitCode) {
@@ -81,8 +84,6 @@ int StatusOf(int exitCode)
     case kUpdateAvailable:
     case kUpdateRequired:
         return 2;
-    case kNoVersionFile:
-        return 3;
     case kNoProduct:
         return 7;
     default:
