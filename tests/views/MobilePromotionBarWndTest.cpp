@@ -1,7 +1,7 @@
 #include "views/blocks/MobilePromotionBarWnd.h"
 
 #include "BlockFixture.h"
-#include "support/TempHome.h"
+#include "support/RecordingOpener.h"
 #include "support/Waiting.h"
 #include "views/framework/AddressLink.h"
 #include "views/framework/UiFonts.h"
@@ -15,9 +15,8 @@
 namespace DarIdadod::View::Test {
 namespace {
 
-using DarIdadod::Test::ReadTextFile;
+using DarIdadod::Test::RecordingOpener;
 using DarIdadod::Test::WaitUntil;
-using DarIdadod::Test::WriteTextFile;
 
 const QColor kBackground(245, 245, 245);
 const QColor kBottomLine(231, 231, 231);
@@ -77,23 +76,15 @@ TEST_F(MobilePromotionBarWndTest, PictureTextAndStoreButtonsSitWhereTheBarPutsTh
 
 TEST_F(MobilePromotionBarWndTest, StoreButtonsOpenTheirAddressesFromThePack)
 {
-    // An opener that only writes down what it was asked to open.
-    const std::string folder = std::filesystem::path(std::getenv("HOME")).string() + "/opener";
-    const std::string log = folder + "/opened.txt";
-    WriteTextFile(folder + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log + "'\n");
-    std::filesystem::permissions(folder + "/xdg-open", std::filesystem::perms::owner_all);
-    const std::string oldPath = std::getenv("PATH");
-    setenv("PATH", (folder + ":" + oldPath).c_str(), 1);
+    const RecordingOpener opener(std::filesystem::path(std::getenv("HOME")).string() + "/opener");
 
     bar->FirstStoreButton()->click();
-    EXPECT_TRUE(WaitUntil([&] { return ReadTextFile(log) == "https://store.invalid/first\n"; }));
+    EXPECT_TRUE(WaitUntil([&] { return opener.Opened() == "https://store.invalid/first\n"; }));
     bar->SecondStoreButton()->click();
     EXPECT_TRUE(WaitUntil([&] {
-        return ReadTextFile(log) == "https://store.invalid/first\nhttps://store.invalid/second\n";
-    })) << ReadTextFile(log);
+        return opener.Opened() == "https://store.invalid/first\nhttps://store.invalid/second\n";
+    })) << opener.Opened();
     EXPECT_FALSE(OpenAddressOf(Language::UiText::HomePageAddress)) << "an empty address started an opener";
-
-    setenv("PATH", oldPath.c_str(), 1);
 }
 
 }  // namespace

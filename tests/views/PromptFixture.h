@@ -56,16 +56,18 @@ protected:
         ClearUiFonts();
         languages_.reset();
         store_.reset();
+        CSkinImages::Shared().ForgetPackPictures();
     }
 
     void SetUp() override { UseLanguage("en"); }
 
-    // The views draw with this pack from now on.
+    // The views draw with this pack, its texts and its pictures, from now on.
     static void UseLanguage(const std::string& code)
     {
         ASSERT_TRUE(languages_->SwitchToCode(code)) << code;
         CViewLanguage::Set(languages_.get());
         ClearUiFonts();
+        CSkinImages::Shared().ForgetPackPictures();
     }
     // The views draw without a pack: every text is empty.
     static void UseNoLanguage()
@@ -118,5 +120,42 @@ private:
     static inline std::unique_ptr<NoChoiceStore> store_;
     static inline std::unique_ptr<Language::CLanguageResources> languages_;
 };
+
+#ifdef BARE_PACK_FOLDER
+// The shipped English texts in a pack without pictures, for the windows that
+// show a pack's pictures: a suite of its own, so that no other pack is
+// loaded meanwhile.
+class BarePackTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        DarIdadod::Test::EnsureWidgetsApplication();
+        store_ = std::make_unique<NoChoiceStore>();
+        languages_ = std::make_unique<Language::CLanguageResources>(*store_, [] { return std::string("C"); });
+        ASSERT_EQ(languages_->EnumerateLanguages(BARE_PACK_FOLDER), 1);
+        ASSERT_TRUE(languages_->SwitchToCode("en"));
+        CViewLanguage::Set(languages_.get());
+        ClearUiFonts();
+        CSkinImages::Shared().ForgetPackPictures();
+    }
+    static void TearDownTestSuite()
+    {
+        CViewLanguage::Set(nullptr);
+        ClearUiFonts();
+        languages_.reset();
+        store_.reset();
+        CSkinImages::Shared().ForgetPackPictures();
+    }
+
+    static QImage Picture(QWidget& widget)
+    {
+        return DarIdadod::Test::Picture(widget).convertToFormat(QImage::Format_RGB32);
+    }
+
+private:
+    static inline std::unique_ptr<NoChoiceStore> store_;
+    static inline std::unique_ptr<Language::CLanguageResources> languages_;
+};
+#endif
 
 }  // namespace DarIdadod::View::Test

@@ -22,24 +22,6 @@ const QColor& kTextColour = Palette::kTextGrey;
 constexpr const char* kFirstStoreName = "GooglePlay";
 constexpr const char* kSecondStoreName = "AppStore";
 
-std::unique_ptr<CxSkinButton> MakeStoreButton(QWidget& bar, const char* windowName, SkinImageId normal,
-                                              SkinImageId pressed, SkinImageId hover, Language::UiText address)
-{
-    auto button = std::make_unique<CxSkinButton>(&bar);
-    button->setObjectName(QString::fromLatin1(windowName));
-    // The picture carries the store's name; the button shows no text over it.
-    button->setAccessibleName(QString::fromLatin1(windowName));
-    const double ratio = bar.devicePixelRatioF();
-    ButtonSkin skin;
-    skin.normal = SkinImage(normal, ratio);
-    skin.down = SkinImage(pressed, ratio);
-    skin.over = SkinImage(hover, ratio);
-    button->SetSkin(skin);
-    QObject::connect(button.get(), &QPushButton::clicked, &bar, [address] { OpenAddressOf(address); });
-    button->show();
-    return button;
-}
-
 }  // namespace
 
 CMobilePromotionBarWnd::CMobilePromotionBarWnd() = default;
@@ -48,12 +30,12 @@ CMobilePromotionBarWnd::~CMobilePromotionBarWnd() = default;
 
 void CMobilePromotionBarWnd::CreateContent()
 {
-    firstStore_ = MakeStoreButton(*this, kFirstStoreName, SkinImageId::BarFirstStoreNormal,
-                                  SkinImageId::BarFirstStorePressed, SkinImageId::BarFirstStoreHover,
-                                  Language::UiText::StoreAddressPrimary);
-    secondStore_ = MakeStoreButton(*this, kSecondStoreName, SkinImageId::BarSecondStoreNormal,
-                                   SkinImageId::BarSecondStorePressed, SkinImageId::BarSecondStoreHover,
-                                   Language::UiText::StoreAddressSecondary);
+    firstStore_ = MakeAddressButton(*this, kFirstStoreName, SkinImageId::BarFirstStoreNormal,
+                                    SkinImageId::BarFirstStorePressed, SkinImageId::BarFirstStoreHover,
+                                    Language::UiText::StoreAddressPrimary);
+    secondStore_ = MakeAddressButton(*this, kSecondStoreName, SkinImageId::BarSecondStoreNormal,
+                                     SkinImageId::BarSecondStorePressed, SkinImageId::BarSecondStoreHover,
+                                     Language::UiText::StoreAddressSecondary);
     LayOut();
     ReloadTexts();
 }
