@@ -2,6 +2,7 @@
 // content views, shown, hidden, switched and told of a language switch.
 
 #include "controller/DarIdadodController.h"
+#include "views/framework/KivRemoeCtrlerEvent.h"
 
 namespace DarIdadod::Controller {
 
@@ -23,6 +24,27 @@ void CDarIdadodController::OnMessageAccept(View::CMessageWnd*)
 void CDarIdadodController::OnMessageDecline(View::CMessageWnd*)
 {
     popups_.HideIfVisible(View::PopupKind::Message);
+}
+
+void CDarIdadodController::OnTutorialClose(View::CTutorialWnd*)
+{
+    popups_.HideIfVisible(View::PopupKind::Tutorial);
+    if (auto* mainWindow = mainWindow_.load())
+        mainWindow->OnTutorialClosed();
+}
+
+void CDarIdadodController::OnTutorialFinish(View::CTutorialWnd*)
+{
+    popups_.HideIfVisible(View::PopupKind::Tutorial);
+    if (auto* mainWindow = mainWindow_.load())
+        mainWindow->OnTutorialDone();
+}
+
+void CDarIdadodController::OnPromotionClose(View::CMobilePromotionWnd*)
+{
+    popups_.HideIfVisible(View::PopupKind::MobilePromotion);
+    if (auto* mainWindow = mainWindow_.load())
+        mainWindow->OnPromotionClosed();
 }
 
 void CDarIdadodController::ShowTutorial()

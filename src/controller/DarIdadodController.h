@@ -96,21 +96,14 @@ public:
 };
 
 // What the diagnostic view shows.
-struct DiagnosticRecord {
-    std::string pcUdid;
-    std::string protocolVersion;
-    std::string relayAddress;  // empty and 0 without a relay connection
-    std::uint16_t relayPort = 0;
-    bool hasSession = false;
-    bool overRelay = false;
-    std::string phoneProtocolVersion;
-    std::string phonePlatform;
-    int roundTripTime = 0;
-};
+using View::DiagnosticRecord;
 
 class CDarIdadodController final : public CDarIdadodHostHandler,
                                    public View::IAuthCodeWndHandler,
                                    public View::IMessageWndHandler,
+                                   public View::ITutorialWndHandler,
+                                   public View::IMobilePromotionWndHandler,
+                                   public View::ISWndHandler,
                                    public AppController::IAppControllerEventHandler,
                                    public IPowerControlLink,
                                    public IFileServiceHost,
@@ -241,6 +234,14 @@ public:
     void OnMessageClose(View::CMessageWnd* window) override;
     void OnMessageAccept(View::CMessageWnd* window) override;
     void OnMessageDecline(View::CMessageWnd* window) override;
+
+    // ITutorialWndHandler, IMobilePromotionWndHandler: each hides its popup,
+    // then tells the main window (ControllerViews.cpp).
+    void OnTutorialClose(View::CTutorialWnd* window) override;
+    void OnTutorialFinish(View::CTutorialWnd* window) override;
+    void OnPromotionClose(View::CMobilePromotionWnd* window) override;
+    // ISWndHandler
+    void GetStatusInfo(DiagnosticRecord& record) override { record = Diagnostics(); }
 
     // IAppControllerEventHandler: the player bridges' callbacks (ControllerPlayers.cpp).
     void OnMonitorStarted(bool running, AppController::IAppController* bridge) override;

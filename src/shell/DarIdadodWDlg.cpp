@@ -4,12 +4,14 @@
 #include "language/LanguageResources.h"
 #include "platform/MainThread.h"
 #include "platform/MessageWindow.h"
+#include "shell/AboutUpdater.h"
 #include "shell/DesktopContentViews.h"
 #include "shell/InstanceHandOver.h"
 #include "shell/LanguageMenu.h"
 #include "shell/TrayTooltip.h"
 #include "storage/SettingsStore.h"
 #include "views/framework/LanguageSwitch.h"
+#include "views/framework/ManagedWidgetView.h"
 #include "views/framework/SkinImages.h"
 #include "views/framework/ViewLanguage.h"
 #include "views/main/MainDlg.h"
@@ -31,6 +33,8 @@ namespace {
 constexpr int kMessageBoxYesNo = 4;
 constexpr int kAnswerNo = 7;
 constexpr int kAnswerClosed = 8;
+// The launcher's status for the about view.
+constexpr std::uint32_t kLauncherStatusMessage = 0x0400 + 769;
 
 QIcon AppIcon()
 {
@@ -40,13 +44,15 @@ QIcon AppIcon()
 }  // namespace
 
 CDarIdadodWDlg::CDarIdadodWDlg(Controller::CDarIdadodController& controller,
-                               Language::CLanguageResources& languages, bool startHidden, QuitRequest quit)
+                               Language::CLanguageResources& languages, bool startHidden, QuitRequest quit,
+                               std::string launcherPath)
     : controller_(controller)
     , languages_(languages)
     , startHidden_(startHidden)
     , hasTray_(QSystemTrayIcon::isSystemTrayAvailable())
     , quit_(std::move(quit))
     , trayMenu_(std::make_unique<QMenu>())
+    , aboutUpdater_(std::make_unique<CAboutUpdater>(languages, std::move(launcherPath)))
 {
     setObjectName(QString::fromLatin1(kOwnerWindowClass));
     tray_ = std::make_unique<QSystemTrayIcon>(AppIcon());
@@ -66,6 +72,8 @@ CDarIdadodWDlg::CDarIdadodWDlg(Controller::CDarIdadodController& controller,
         kOwnerWindowClass, [this](const Platform::WindowMessage& message) -> std::int64_t {
             if (message.message == kShowMainWindowMessage)
                 ShowMainWindow();
+            else if (message.message == kLauncherStatusMessage)
+                aboutUpdater_->OnLauncherStatus(message.wParam);
             else if (message.message == Platform::WM_CLOSE)
                 ExitApplication();
             return 0;
@@ -115,6 +123,12 @@ void CDarIdadodWDlg::ShowMainWindow()
         if (const std::optional<WindowPos> pos = ReadMainWindowPos())
             stored = QPoint(pos->x, pos->y);
         main_->move(View::MainWindowPos(stored, main_->size(), screens, primary));
+        // The windows that stand in the main window's place appear where it does by default.
+        const QPoint centred = View::MainWindowPos(std::nullopt, main_->size(), screens, primary);
+        for (const View::PopupKind kind : {View::PopupKind::Tutorial, View::PopupKind::MobilePromotion}) {
+            if (QWidget* popup = PopupWidget(kind))
+                popup->move(centred);
+        }
         if (const std::string pcName = controller_.ComputerName(); !pcName.empty())
             SetTrayDetail(pcName);
     }
@@ -125,6 +139,12 @@ void CDarIdadodWDlg::ShowMainWindow()
     main_->showNormal();
     main_->raise();
     main_->activateWindow();
+}
+
+QWidget* CDarIdadodWDlg::PopupWidget(View::PopupKind kind) const
+{
+    auto* popup = dynamic_cast<View::CManagedWidgetView*>(controller_.Popup(kind));
+    return popup ? popup->Widget() : nullptr;
 }
 
 void CDarIdadodWDlg::ExitApplication()
@@ -222,11 +242,12 @@ void CDarIdadodWDlg::OnPromotionClosed()
         if (!IsPromotionEnabled())
             return;
         MarkPromotionShown();
-        // The promotion window stood where the main window appears.
-        if (main_) {
-            main_->showNormal();
-            main_->raise();
-        }
+        if (!main_)
+            return;
+        // The main window takes the promotion window's place.
+        if (QWidget* promotion = PopupWidget(View::PopupKind::MobilePromotion))
+            main_->move(promotion->pos());
+        main_->showNormal();
     });
 }
 
@@ -249,7 +270,8 @@ View::ISessionStatusSource& CDarIdadodWDlg::SessionStatus()
 void CDarIdadodWDlg::CreateContentViews(QWidget& contentArea)
 {
     contentViews_ = std::make_unique<CDesktopContentViews>(
-        contentArea, controller_, [this](const std::string& languageCode) { RunCommandByName(languageCode); });
+        contentArea, controller_, [this](const std::string& languageCode) { RunCommandByName(languageCode); },
+        *aboutUpdater_);
     controller_.CreateContentViews(*contentViews_);
 }
 

@@ -9,6 +9,7 @@
 // threads (prompt shown or hidden, tray detail) are handed to the main
 // thread.
 
+#include "views/framework/PopupSpecs.h"
 #include "views/main/MainDlgHandler.h"
 
 #include <QObject>
@@ -36,6 +37,7 @@ class CMainDlg;
 
 namespace DarIdadod::Shell {
 
+class CAboutUpdater;
 class CDesktopContentViews;
 
 class CDarIdadodWDlg final : public QObject, public View::IMainDlgHandler {
@@ -46,9 +48,10 @@ public:
 
     // Adds the tray icon (tooltip text 104) when the desktop has a tray.
     // `startHidden` ("/tray") keeps the main window hidden at start, unless
-    // there is no tray to find the companion by.
+    // there is no tray to find the companion by. The about view checks for
+    // updates with the launcher beside the executable, or `launcherPath`.
     CDarIdadodWDlg(Controller::CDarIdadodController& controller, Language::CLanguageResources& languages,
-                   bool startHidden, QuitRequest quit);
+                   bool startHidden, QuitRequest quit, std::string launcherPath = {});
     ~CDarIdadodWDlg() override;
 
     CDarIdadodWDlg(const CDarIdadodWDlg&) = delete;
@@ -60,8 +63,10 @@ public:
 
     // The controller started: the main window appears unless started hidden.
     void OnControllerStarted();
-    // Makes the main window the first time, at its stored or centred place,
-    // and shows it (or the promotion window first, while it is due).
+    // Makes the main window the first time, at its stored or centred place
+    // (the tutorial and the promotion window centred, where the main window
+    // appears by default), and shows it (or the promotion window first,
+    // while it is due).
     void ShowMainWindow();
     // The tray's exit item, a close request to the owner window.
     void ExitApplication();
@@ -78,6 +83,8 @@ public:
     void OnPromptShown();
     void OnPromptHidden();
     void SetTrayDetail(const std::string& pcName);
+    // While the promotion is due: it is not any more, and the main window
+    // appears where the promotion window stood.
     void OnPromotionClosed();
     void RunCommandByName(const std::string& languageCode);
 
@@ -97,6 +104,8 @@ public:
 private:
     static constexpr int kRunning = 2;
 
+    // The window of one of the controller's popups; null when it has none.
+    QWidget* PopupWidget(View::PopupKind kind) const;
     void RebuildTrayMenu();
     void SetTooltip();
     // Runs `work` on the main thread: now when called there, else posted.
@@ -112,6 +121,8 @@ private:
     std::unique_ptr<QSystemTrayIcon> tray_;
     std::unique_ptr<QMenu> trayMenu_;
     std::unique_ptr<QMenu> languageMenu_;
+    // Outlives the content views: the about view reports to it.
+    std::unique_ptr<CAboutUpdater> aboutUpdater_;
     std::unique_ptr<CDesktopContentViews> contentViews_;
     std::unique_ptr<View::CMainDlg> main_;
     std::unique_ptr<Platform::MessageWindow> ownerWindow_;

@@ -1,9 +1,14 @@
 #include "shell/DesktopContentViews.h"
 
 #include "controller/DarIdadodController.h"
+#include "shell/AboutUpdater.h"
 #include "views/framework/ManagedWidgetView.h"
+#include "views/info/AboutWnd.h"
+#include "views/info/HelpWnd.h"
 #include "views/pairing/PairingWnd.h"
 #include "views/settings/SettingWnd.h"
+
+#include <QPointer>
 
 namespace DarIdadod::Shell {
 
@@ -23,8 +28,11 @@ std::unique_ptr<View::IManagedView> Adopt(View::ViewPtr<Wnd> view, QWidget& area
 }  // namespace
 
 CDesktopContentViews::CDesktopContentViews(QWidget& contentArea, Controller::CDarIdadodController& controller,
-                                           LanguageSwitch switchLanguage)
-    : contentArea_(contentArea), controller_(controller), switchLanguage_(std::move(switchLanguage))
+                                           LanguageSwitch switchLanguage, CAboutUpdater& updater)
+    : contentArea_(contentArea)
+    , controller_(controller)
+    , switchLanguage_(std::move(switchLanguage))
+    , updater_(updater)
 {
 }
 
@@ -40,8 +48,15 @@ std::unique_ptr<View::IManagedView> CDesktopContentViews::CreateContentView(cons
     case View::ContentViewKind::Setting:
         return Adopt(View::MakeView<View::CSettingWnd>(controller_, switchLanguage_), contentArea_, spec);
     case View::ContentViewKind::Help:
-    case View::ContentViewKind::About:
-        break;
+        return Adopt(View::MakeView<View::CHelpWnd>([this] { controller_.ShowTutorial(); }), contentArea_, spec);
+    case View::ContentViewKind::About: {
+        auto view = View::MakeView<View::CAboutWnd>(updater_);
+        updater_.SetStatusSink([about = QPointer<View::CAboutWnd>(view.get())](std::int64_t status) {
+            if (about)
+                about->OnLauncherStatus(status);
+        });
+        return Adopt(std::move(view), contentArea_, spec);
+    }
     }
     return nullptr;
 }

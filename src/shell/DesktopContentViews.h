@@ -1,9 +1,7 @@
 #pragma once
 
 // The main window's content views, made for a desktop inside its content
-// area. The pairing and settings views are made here; the help and about
-// views plug in as they come, and a view that is not made yet leaves its
-// tab showing the empty area.
+// area: pairing, settings, help and about.
 
 #include "views/framework/ContentViewSpecs.h"
 
@@ -18,15 +16,18 @@ class CDarIdadodController;
 
 namespace DarIdadod::Shell {
 
+class CAboutUpdater;
+
 class CDesktopContentViews final : public View::IContentViewFactory {
 public:
     using LanguageSwitch = std::function<void(const std::string& languageCode)>;
 
-    // `contentArea` holds the views; it and `controller` must outlive the
-    // controller's use of them. `switchLanguage` is the shell's language
-    // command, which the settings view's drop-down runs.
+    // `contentArea` holds the views; it, `controller` and `updater` must
+    // outlive the controller's use of them. `switchLanguage` is the shell's
+    // language command, which the settings view's drop-down runs; `updater`
+    // checks for updates for the about view and hands it the statuses.
     CDesktopContentViews(QWidget& contentArea, Controller::CDarIdadodController& controller,
-                         LanguageSwitch switchLanguage);
+                         LanguageSwitch switchLanguage, CAboutUpdater& updater);
 
     std::unique_ptr<View::IManagedView> CreateContentView(const View::ContentViewSpec& spec) override;
 
@@ -34,6 +35,7 @@ private:
     QWidget& contentArea_;
     Controller::CDarIdadodController& controller_;
     LanguageSwitch switchLanguage_;
+    CAboutUpdater& updater_;
 };
 
 }  // namespace DarIdadod::Shell

@@ -2,6 +2,9 @@
 
 #include "controller/DarIdadodController.h"
 #include "views/framework/ManagedWidgetView.h"
+#include "views/info/MobilePromotionWnd.h"
+#include "views/info/SWnd.h"
+#include "views/info/TutorialWnd.h"
 #include "views/prompts/MessageWnd.h"
 #include "views/prompts/PowerOptionWnd.h"
 
@@ -39,9 +42,11 @@ std::unique_ptr<IManagedView> CDesktopPopups::CreatePopup(const PopupSpec& spec)
     case PopupKind::Message:
         return MakePopup(MakeView<CMessageWnd>(&controller_), spec);
     case PopupKind::Tutorial:
+        return MakePopup(MakeView<CTutorialWnd>(&controller_), spec);
     case PopupKind::MobilePromotion:
+        return MakePopup(MakeView<CMobilePromotionWnd>(&controller_), spec);
     case PopupKind::Diagnostic:
-        break;
+        return MakePopup(MakeView<CSWnd>(&controller_), spec);
     }
     return nullptr;
 }

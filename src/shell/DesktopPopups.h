@@ -2,9 +2,8 @@
 
 // The popups the controller owns, made as windows for a desktop: the
 // authorisation code window and the power prompt draw the controller's
-// models, and the controller's own message panel reports to it. The
-// tutorial, promotion and diagnostic windows are not made yet (the
-// controller skips a popup the factory does not make).
+// models; the controller's own message panel, the tutorial, the mobile
+// promotion window and the diagnostic window report to it.
 
 #include "views/framework/PopupSpecs.h"
 #include "views/prompts/AuthCodeWnd.h"

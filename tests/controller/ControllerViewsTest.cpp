@@ -4,6 +4,7 @@
 #include "support/EventLoop.h"
 #include "support/StandInView.h"
 #include "support/TempHome.h"
+#include "views/framework/KivRemoeCtrlerEvent.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -79,6 +80,61 @@ TEST(ControllerViewsTest, PopupsMadeAfterConstructionOnceAndTheOwnMessagePanelHi
         (controller.*operation)(nullptr);
         EXPECT_TRUE(journal.empty()) << "a hidden panel stays as it is";
     }
+}
+
+// The tutorial's and the promotion's buttons: the popup goes first, then the
+// main window hears of it (and may take the promotion's place).
+TEST(ControllerViewsTest, TutorialAndPromotionHideBeforeTheMainWindowHears)
+{
+    class MainWindow final : public View::IKivRemoeCtrlerEvent {
+    public:
+        explicit MainWindow(ViewJournal& journal) : journal_(journal) {}
+        void OnTutorialDone() override { journal_.push_back("main OnTutorialDone"); }
+        void OnTutorialClosed() override { journal_.push_back("main OnTutorialClosed"); }
+        void OnPromotionClosed() override { journal_.push_back("main OnPromotionClosed"); }
+
+    private:
+        ViewJournal& journal_;
+    };
+    ViewJournal journal;
+    StandInViewFactory factory(journal);
+    MainWindow mainWindow(journal);
+    CDarIdadodController controller(std::string(64, 'a'), &factory);
+    controller.SetMainWindow(&mainWindow);
+
+    controller.ShowTutorial();
+    journal.clear();
+    controller.OnTutorialClose(nullptr);
+    controller.ShowTutorial();
+    controller.OnTutorialFinish(nullptr);
+    controller.ShowMobilePromotion();
+    controller.OnPromotionClose(nullptr);
+    EXPECT_THAT(journal,
+                ElementsAre("DarIdadod Tutorial Wnd OnHideView", "DarIdadod Tutorial Wnd Hide", "main OnTutorialClosed",
+                            "DarIdadod Tutorial Wnd OnShowView", "DarIdadod Tutorial Wnd Show",
+                            "DarIdadod Tutorial Wnd OnHideView", "DarIdadod Tutorial Wnd Hide", "main OnTutorialDone",
+                            "DarIdadod Mobile Promotion Wnd OnShowView", "DarIdadod Mobile Promotion Wnd Show",
+                            "DarIdadod Mobile Promotion Wnd OnHideView", "DarIdadod Mobile Promotion Wnd Hide",
+                            "main OnPromotionClosed"));
+    controller.SetMainWindow(nullptr);
+}
+
+// The diagnostic window's record: the controller's identity and protocol
+// version; without a relay client or a session nothing more.
+TEST(ControllerViewsTest, StatusInfoOfAnIdleController)
+{
+    CDarIdadodController controller(std::string(64, 'b'));
+    View::ISWndHandler& handler = controller;
+    View::DiagnosticRecord record;
+    record.hasSession = true;
+    record.relayAddress = "stale";
+    handler.GetStatusInfo(record);
+    EXPECT_EQ(record.pcUdid, std::string(64, 'b'));
+    EXPECT_EQ(record.protocolVersion, "1.6");
+    EXPECT_EQ(record.relayAddress, "");
+    EXPECT_EQ(record.relayPort, 0);
+    EXPECT_FALSE(record.hasSession);
+    EXPECT_EQ(View::DiagnosticLines(record)[3], "Not Connected!");
 }
 
 TEST(ControllerViewsTest, HeadlessControllerHasNoViewsAndIgnoresRequestsForThem)
