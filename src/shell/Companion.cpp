@@ -301,7 +301,10 @@ void CCompanion::OnCommand(const std::string& command)
 void CCompanion::Quit()
 {
     BeforeQuit();
-    QCoreApplication::quit();
+    // Not quit(): it first asks every visible window to close, and a window
+    // that refuses (the authorisation prompt, the tutorial, the promotion)
+    // would cancel the exit.
+    QCoreApplication::exit(0);
 }
 
 void CCompanion::ShowWarning(int textId, int captionId)

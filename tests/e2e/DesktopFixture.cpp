@@ -1,6 +1,7 @@
 #include "DesktopFixture.h"
 
 #include "support/ProgramRun.h"
+#include "support/TempHome.h"
 #include "support/Waiting.h"
 
 #include <QDir>
@@ -28,6 +29,9 @@ void DesktopFixture::SetUp()
     ::setenv("DARIDADOD2_POWER_LOG", powerLog.c_str(), 1);
     ::setenv("DARIDADOD2_INPUT_LOG", inputLog.c_str(), 1);
     ::setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/system_bus_socket", 1);
+    // A first start shows the mobile promotion instead of the main window;
+    // the tests look at the main window (the promotion has a test of its own).
+    WriteTextFile(home.File(kIniFile), "[InitSetting]\nShowMobilePromotion=N\n");
     onDesktop = true;
 }
 

@@ -43,6 +43,9 @@ protected:
     // to artefacts/e2e as <name>.png.
     QImage Screenshot(XWindow window, const std::string& name, QRect area = {});
 
+    // The companion's settings file in the test's home.
+    static constexpr const char* kIniFile = ".config/QUARVEX/DarIdadod2/daridadod.ini";
+
     const std::string powerLog = home.File("power.log");
     const std::string inputLog = home.File("input.log");
 
