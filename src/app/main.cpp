@@ -3,6 +3,7 @@
 #include "platform/DisplayProbe.h"
 #include "platform/ExitStatus.h"
 #include "platform/MainThread.h"
+#include "platform/StandardStreams.h"
 #include "shell/CommandLine.h"
 #include "shell/DesktopCompanion.h"
 #include "shell/HeadlessCompanion.h"
@@ -23,6 +24,7 @@ constexpr const char* kProgram = "daridadod2";
 int main(int argc, char** argv)
 {
     using namespace DarIdadod;
+    Platform::OpenMissingStandardStreams();
     // Read before anything starts: --help and --version bind nothing.
     const Shell::CommandLine commandLine = Shell::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (commandLine.action == Shell::CommandLine::Action::Help) {
