@@ -33,8 +33,8 @@ void CompanionFixture::StartCompanion(bool diagnosticsInOutput, const std::vecto
 {
     // The shell becomes the companion: its process id stays the one signalled.
     std::vector<std::string> command =
-        diagnosticsInOutput ? std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", BinaryPath("daridadod2")}
-                            : std::vector<std::string>{BinaryPath("daridadod2")};
+        diagnosticsInOutput ? std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", companionProgram}
+                            : std::vector<std::string>{companionProgram};
     command.insert(command.end(), arguments.begin(), arguments.end());
     ASSERT_TRUE(companion.Start(command, CompanionEnvironment()));
     const auto ready = companion.WaitForLineStartingWith("DarIdadod2 ready: ", kLineLimit);

@@ -61,6 +61,8 @@ protected:
 
     TempHome home;
     ChildProcess companion;
+    // What StartCompanion starts: the build's companion unless a test names another.
+    std::string companionProgram = BinaryPath("daridadod2");
     bool onDesktop = false;
     std::uint16_t tcpPort = 0;
     std::uint16_t discoveryPort = 0;
