@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -60,15 +61,16 @@ int main(int argc, char** argv)
         break;
     case Shell::InstanceStart::HandedOver:
         return Platform::ExitCode(Platform::ExitStatus::Ok);
-    case Shell::InstanceStart::Failed:
+    case Shell::InstanceStart::Failed: {
+        // On a desktop the message box needs the application.
+        std::unique_ptr<QApplication> windows;
         if (displayState == Platform::DisplayState::Reachable) {
-            QApplication app(argc, argv);
+            windows = std::make_unique<QApplication>(argc, argv);
             Platform::MainThread::Attach();
-            Shell::ReportPipeFailure(instance);
-        } else {
-            Shell::ReportPipeFailure(instance);
         }
+        Shell::ReportPipeFailure(instance);
         return Platform::ExitCode(Platform::ExitStatus::Failed);
+    }
     }
     if (displayState == Platform::DisplayState::Reachable) {
         QApplication app(argc, argv);
