@@ -5,9 +5,11 @@
 #include "platform/MainThread.h"
 #include "platform/MessageWindow.h"
 #include "shell/DesktopContentViews.h"
-#include "shell/InstanceHandOver.h"
 #include "shell/LanguageMenu.h"
+#include "shell/SingleInstance.h"
 #include "shell/TrayTooltip.h"
+#include "shell/VersionCheck.h"
+#include "storage/ProductInfo.h"
 #include "storage/SettingsStore.h"
 #include "views/framework/LanguageSwitch.h"
 #include "views/framework/SkinImages.h"
@@ -114,7 +116,8 @@ void CDarIdadodWDlg::ShowMainWindow()
         std::optional<QPoint> stored;
         if (const std::optional<WindowPos> pos = ReadMainWindowPos())
             stored = QPoint(pos->x, pos->y);
-        main_->move(View::MainWindowPos(stored, main_->size(), screens, primary));
+        const WindowOffset offset = EditionWindowOffset(GetPackageName());
+        main_->move(View::MainWindowPos(stored, main_->size(), screens, primary, QPoint(offset.x, offset.y)));
         if (const std::string pcName = controller_.ComputerName(); !pcName.empty())
             SetTrayDetail(pcName);
     }

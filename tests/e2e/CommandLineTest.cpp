@@ -104,6 +104,18 @@ TEST(StartFailureTest, NamesWhatFailedThePathAndTheSystemsReason)
                            + "/QUARVEX/DarIdadod2/daridadod.sqlite: Not a directory\n");
 }
 
+// The instance socket needs a private runtime folder; a file stands where
+// it belongs.
+TEST(StartFailureTest, WithoutAPrivateRuntimeFolderNoInstanceSocketCanBeMade)
+{
+    TempHome home;
+    WriteTextFile(home.File("run/daridadod2"), "not a folder");
+    const ProgramRun run = RunProgram(home, BinaryPath("daridadod2"), "quit\n");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "DarIdadod2 could not start: 파이프 생성 실패! (" + home.File("run/daridadod2")
+                           + ": not a folder)\n");
+}
+
 // A companion copied without its lang folder says where it looked last: the
 // installed folder beside the program's prefix.
 TEST(StartFailureTest, WithoutALanguagePackTheCompanionSaysWhereItLooked)
