@@ -1,5 +1,7 @@
-# daridadod_language_pack(<pack file> <.ts source> <pictures folder> <work folder>)
-# Compiles the .ts (its "@DOCS@" replaced by DARIDADOD2_DOCS_FOLDER) with
+# daridadod_language_pack(<pack file> <.ts source> <pictures folder> <work folder>
+#                         [DOCS <documentation folder>])
+# Compiles the .ts (its "@DOCS@" replaced by the DOCS folder, by default
+# DARIDADOD2_DOCS_FOLDER) with
 # lrelease -idbased and binds it with the folder's *.svg pictures into one
 # binary resource: texts.qm and pictures/<id>.svg. Appends the pack file to
 # the caller's variable `packs`.
@@ -8,7 +10,11 @@ find_program(DARIDADOD2_LRELEASE NAMES lrelease lrelease-qt6
              HINTS ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS} /usr/lib/qt6/bin REQUIRED)
 
 function(daridadod_language_pack pack source pictures_folder work)
+  cmake_parse_arguments(PACK "" "DOCS" "" ${ARGN})
   set(DOCS ${DARIDADOD2_DOCS_FOLDER})
+  if(PACK_DOCS)
+    set(DOCS ${PACK_DOCS})
+  endif()
   configure_file(${source} ${work}/texts.ts @ONLY)
 
   file(GLOB pictures CONFIGURE_DEPENDS ${pictures_folder}/*.svg)

@@ -14,6 +14,7 @@ packages=(
   xvfb xauth openbox xdotool trayer fonts-nanum fonts-dejavu-core dbus-daemon
   mpv libtag1-dev ffmpeg
   iproute2 util-linux ca-certificates
+  dpkg-dev file  # the Debian package: dpkg-shlibdeps, and cpack finds the programs with file
 )
 
 missing=()

@@ -6,7 +6,9 @@
 #       a warning in either build fails the run. After the tests, every fuzz
 #       target runs for ten seconds on its seed corpus (scripts/fuzz.sh,
 #       docs/fuzzing.md); a crash, leak or sanitizer report fails the run.
-#       DARIDADOD2_SKIP_FUZZ=1 leaves that out.
+#       DARIDADOD2_SKIP_FUZZ=1 leaves that out. The Release build is made for
+#       /usr and packed as a Debian package, which e2e_package_tests unpacks
+#       into a throwaway root and tries (DARIDADOD2_PACKAGE).
 #   ./scripts/test.sh --tsan [ctest arguments]   Debug with ThreadSanitizer
 #       (build-tsan), every test.
 #
@@ -42,9 +44,16 @@ else
   cmake --build "$build"
   # Optimisation brings warnings of its own: the Release build, tests and
   # benchmarks included, must be as clean as the Debug one.
-  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
     -DDARIDADOD2_WERROR=ON "${launcher[@]}" >/dev/null
   cmake --build build-release
+  rm -f build-release/package/*.deb
+  if ! (cd build-release && cpack -G DEB >cpack.log 2>&1); then
+    cat build-release/cpack.log >&2
+    exit 1
+  fi
+  DARIDADOD2_PACKAGE=$(ls "$PWD"/build-release/package/daridadod2_*.deb)
+  export DARIDADOD2_PACKAGE
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 fi

@@ -2,17 +2,21 @@
 
 #include "platform/DisplayProbe.h"
 #include "platform/ExitStatus.h"
+#include "platform/InstancePipe.h"
+#include "platform/InstanceRecord.h"
 #include "platform/MainThread.h"
+#include "platform/StandardStreams.h"
 #include "shell/CommandLine.h"
 #include "shell/DesktopCompanion.h"
 #include "shell/HeadlessCompanion.h"
 #include "shell/InstallerSwitches.h"
-#include "shell/InstanceHandOver.h"
+#include "shell/SingleInstance.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -23,6 +27,7 @@ constexpr const char* kProgram = "daridadod2";
 int main(int argc, char** argv)
 {
     using namespace DarIdadod;
+    Platform::OpenMissingStandardStreams();
     // Read before anything starts: --help and --version bind nothing.
     const Shell::CommandLine commandLine = Shell::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (commandLine.action == Shell::CommandLine::Action::Help) {
@@ -52,18 +57,33 @@ int main(int argc, char** argv)
         return Shell::RunInstallerSwitch(commandLine, displayState == Platform::DisplayState::Reachable);
     // A second start shows the running companion's main window instead
     // (with or without a display: one companion per user session).
-    if (Shell::AskRunningInstanceToShow())
+    Platform::InstancePipe instance(Platform::InstancePipePath());
+    switch (Shell::ClaimOrHandOver(instance)) {
+    case Shell::InstanceStart::First:
+        break;
+    case Shell::InstanceStart::HandedOver:
         return Platform::ExitCode(Platform::ExitStatus::Ok);
+    case Shell::InstanceStart::Failed: {
+        // On a desktop the message box needs the application.
+        std::unique_ptr<QApplication> windows;
+        if (displayState == Platform::DisplayState::Reachable) {
+            windows = std::make_unique<QApplication>(argc, argv);
+            Platform::MainThread::Attach();
+        }
+        Shell::ReportPipeFailure(instance);
+        return Platform::ExitCode(Platform::ExitStatus::Failed);
+    }
+    }
     if (displayState == Platform::DisplayState::Reachable) {
         QApplication app(argc, argv);
         // The tray keeps the companion running with no window open.
         QApplication::setQuitOnLastWindowClosed(false);
         Platform::MainThread::Attach();
         Shell::CDesktopCompanion companion(commandLine.startHidden);
-        return companion.Run();
+        return companion.Run(instance);
     }
     QCoreApplication app(argc, argv);
     Platform::MainThread::Attach();
     Shell::CHeadlessCompanion companion;
-    return companion.Run();
+    return companion.Run(instance);
 }

@@ -76,6 +76,8 @@ bool Enable(const std::string& executablePath, std::string_view arguments)
                               "Type=Application\n"
                               "Name=DarIdadod2\n"
                               "Exec=" + ExecValue(executablePath, arguments) + "\n"
+                              // The package's icon, for the desktop's list of start-up programs.
+                              "Icon=daridadod2\n"
                               "Terminal=false\n";
     return MakeFolders(ParentFolder(path)) && WriteFileAtomically(path, entry);
 }

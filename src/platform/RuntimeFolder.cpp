@@ -19,12 +19,16 @@ bool EnsurePrivateFolder(const std::string& path)
     return (info.st_mode & 0777) == 0700 || ::chmod(path.c_str(), 0700) == 0;
 }
 
-std::string RuntimeFolder()
+std::string RuntimeFolderPath()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string path = (runtime && *runtime)
-        ? std::string(runtime) + "/daridadod2"
-        : "/tmp/daridadod2-" + std::to_string(::getuid());
+    return (runtime && *runtime) ? std::string(runtime) + "/daridadod2"
+                                 : "/tmp/daridadod2-" + std::to_string(::getuid());
+}
+
+std::string RuntimeFolder()
+{
+    const std::string path = RuntimeFolderPath();
     return EnsurePrivateFolder(path) ? path : std::string();
 }
 

@@ -9,6 +9,9 @@ namespace DarIdadod::Platform {
 // 0700. Empty when it cannot be created or belongs to someone else.
 std::string RuntimeFolder();
 
+// The path RuntimeFolder uses, whether or not it exists.
+std::string RuntimeFolderPath();
+
 // Creates the folder (and its parents) when missing and makes sure that it
 // is a folder of ours with mode 0700.
 bool EnsurePrivateFolder(const std::string& path);

@@ -75,7 +75,7 @@ std::string CommandLineUsage(const std::string& program)
 {
     return "Usage: " + program + " [--help] [--version] [SWITCH]\n"
            "The DarIdadod2 companion: phones on the network drive this PC's players, mouse, keyboard and power.\n"
-           "Without a display it runs headless and reads commands from standard input (see docs/running.md).\n"
+           "Without a display it runs headless and reads commands from standard input (see man daridadod2).\n"
            "\n"
            "  --help, -h     print this help and exit\n"
            "  --version, -V  print the version and exit\n"
@@ -83,7 +83,7 @@ std::string CommandLineUsage(const std::string& program)
            "One switch, exactly as written (case matters; anything else starts normally):\n"
            "  /tray          start hidden in the notification area\n"
            "  /reg, /anyreg, /tcpreg, /udpreg\n"
-           "                 firewall registration, then exit (see docs/running.md)\n"
+           "                 firewall registration, then exit (see man daridadod2)\n"
            "  /unreg         remove the firewall registration and delete the settings\n"
            "                 (daridadod.ini and daridadod.sqlite), then exit\n"
            "  /buildinfo     write the build information to a temporary file, open it, exit\n"

@@ -79,13 +79,21 @@ CCompanion::~CCompanion()
     controller_->UnregisterObserver(this);
 }
 
-int CCompanion::Run()
+int CCompanion::Run(Platform::InstancePipe& instance)
 {
     if (!LoadLanguage())
         return Platform::ExitCode(Platform::ExitStatus::Failed);
     View::CViewLanguage::Set(&languages_);
     usageReport_ = SendUsageReport(languages_.CurrentSettingName());
     ShowPrompts();
+    // From here a request can be shown; starts made before wait in the
+    // socket's queue until now.
+    instance.Serve([this] {
+        Platform::MainThread::Post([this] {
+            if (!ending_)
+                OnShowRequest();
+        });
+    });
     commands_ = std::make_unique<CConsoleCommands>([this](const std::string& command) { OnCommand(command); });
     controller_->RegisterObserver(this);
     controller_->SetRelayStatusListener(this);
@@ -104,6 +112,8 @@ int CCompanion::Run()
     const int result = QCoreApplication::exec();
     // A check posted before the end must not start anything while stopping.
     ending_ = true;
+    // No request is handed on after this.
+    instance.Stop();
     sleepWatch_.reset();
     StopBackgroundWork();
     if (startFailed_)

@@ -8,6 +8,7 @@
 // display, windows with one.
 
 #include "controller/DarIdadodController.h"
+#include "platform/InstancePipe.h"
 #include "platform/SleepWatch.h"
 #include "platform/WakeSignal.h"
 #include "shell/VersionCheck.h"
@@ -39,8 +40,10 @@ public:
 
     // Runs the start sequence (network wait, version check, the controller's
     // start) and the event loop until "quit", SIGINT or SIGTERM; the process
-    // exit code.
-    int Run();
+    // exit code. `instance` is the claimed instance socket: it is served
+    // while the event loop runs (a later start's request reaches
+    // OnShowRequest) and stopped before Run returns.
+    int Run(Platform::InstancePipe& instance);
 
     // A version result as the check posts it (main thread): 0 records the
     // check and starts, 1 offers the update and ends, 2 offers it and starts
@@ -71,6 +74,8 @@ protected:
     virtual void ReportStartFailure() {}
     // The controller started and the ready line is out.
     virtual void OnControllerStarted() {}
+    // A later start asked for the main window (main thread).
+    virtual void OnShowRequest() = 0;
     // The event loop is about to end ("quit", a signal, the tray's exit).
     virtual void BeforeQuit() {}
     // The controller has stopped, on the way out.

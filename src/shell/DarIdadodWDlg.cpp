@@ -6,9 +6,11 @@
 #include "platform/MessageWindow.h"
 #include "shell/AboutUpdater.h"
 #include "shell/DesktopContentViews.h"
-#include "shell/InstanceHandOver.h"
 #include "shell/LanguageMenu.h"
+#include "shell/SingleInstance.h"
 #include "shell/TrayTooltip.h"
+#include "shell/VersionCheck.h"
+#include "storage/ProductInfo.h"
 #include "storage/SettingsStore.h"
 #include "views/framework/LanguageSwitch.h"
 #include "views/framework/ManagedWidgetView.h"
@@ -122,12 +124,14 @@ void CDarIdadodWDlg::ShowMainWindow()
         std::optional<QPoint> stored;
         if (const std::optional<WindowPos> pos = ReadMainWindowPos())
             stored = QPoint(pos->x, pos->y);
-        main_->move(View::MainWindowPos(stored, main_->size(), screens, primary));
+        const WindowOffset offset = EditionWindowOffset(GetPackageName());
+        const QPoint editionOffset(offset.x, offset.y);
+        main_->move(View::MainWindowPos(stored, main_->size(), screens, primary, editionOffset));
         // The windows that stand in the main window's place appear where it does by default.
-        const QPoint centred = View::MainWindowPos(std::nullopt, main_->size(), screens, primary);
+        const QPoint byDefault = View::MainWindowPos(std::nullopt, main_->size(), screens, primary, editionOffset);
         for (const View::PopupKind kind : {View::PopupKind::Tutorial, View::PopupKind::MobilePromotion}) {
             if (QWidget* popup = PopupWidget(kind))
-                popup->move(centred);
+                popup->move(byDefault);
         }
         if (const std::string pcName = controller_.ComputerName(); !pcName.empty())
             SetTrayDetail(pcName);

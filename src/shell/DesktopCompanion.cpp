@@ -50,6 +50,11 @@ void CDesktopCompanion::ReportStartFailure()
                          View::CViewLanguage::Text(kErrorTitle), 0);
 }
 
+void CDesktopCompanion::OnShowRequest()
+{
+    owner_->ShowMainWindow();
+}
+
 void CDesktopCompanion::OnControllerStarted()
 {
     owner_->OnControllerStarted();

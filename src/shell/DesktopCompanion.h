@@ -34,6 +34,7 @@ public:
 private:
     void ShowPrompts() override;
     void ReportStartFailure() override;
+    void OnShowRequest() override;
     void OnControllerStarted() override;
     void BeforeQuit() override;
     void AfterStop() override;

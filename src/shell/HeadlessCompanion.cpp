@@ -3,7 +3,7 @@
 #include "shell/ConsoleAuthCodePresenter.h"
 #include "shell/ConsolePowerPresenter.h"
 #include "shell/ConsoleOutput.h"
-#include "shell/InstanceHandOver.h"
+#include "shell/SingleInstance.h"
 #include "platform/MessageWindow.h"
 #include "platform/WindowMessage.h"
 
@@ -14,7 +14,7 @@ CHeadlessCompanion::CHeadlessCompanion()
     ownerWindow_ = std::make_unique<Platform::MessageWindow>(
         kOwnerWindowClass, [this](const Platform::WindowMessage& message) -> std::int64_t {
             if (message.message == kShowMainWindowMessage)
-                PrintConsoleLine("Another start asked for the main window: this companion runs without a display");
+                OnShowRequest();
             else if (message.message == Platform::WM_CLOSE)
                 Quit();
             return 0;
@@ -24,6 +24,11 @@ CHeadlessCompanion::CHeadlessCompanion()
 CHeadlessCompanion::~CHeadlessCompanion()
 {
     ownerWindow_.reset();
+}
+
+void CHeadlessCompanion::OnShowRequest()
+{
+    PrintConsoleLine("Another start asked for the main window: this companion runs without a display");
 }
 
 void CHeadlessCompanion::ShowPrompts()

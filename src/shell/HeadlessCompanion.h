@@ -23,6 +23,8 @@ public:
 
 private:
     void ShowPrompts() override;
+    // Says that it was asked: there is no main window to show.
+    void OnShowRequest() override;
 
     std::unique_ptr<CConsoleAuthCodePresenter> authCodePresenter_;
     std::unique_ptr<CConsolePowerPresenter> powerPresenter_;

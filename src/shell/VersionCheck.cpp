@@ -34,6 +34,11 @@ bool IsNetCafeEdition(std::string_view packageName)
               });
 }
 
+WindowOffset EditionWindowOffset(std::string_view packageName)
+{
+    return IsNetCafeEdition(packageName) ? WindowOffset{0, -145} : WindowOffset{};
+}
+
 std::string VersionServiceUrl(std::string_view languageCode, std::string_view packageName)
 {
     const std::string market = IsNetCafeEdition(packageName) ? "netcafe" : IsDomestic(languageCode) ? "vossa" : "global";

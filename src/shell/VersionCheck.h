@@ -23,6 +23,16 @@ struct VersionAnswer {
 // Whether the installer named the net-café edition ("packagename", any case).
 bool IsNetCafeEdition(std::string_view packageName);
 
+struct WindowOffset {
+    int x = 0;
+    int y = 0;
+    bool operator==(const WindowOffset&) const = default;
+};
+
+// What the edition adds to the main window's default (centred) position:
+// the net-café edition raises it by 145 pixels, the standard one leaves it.
+WindowOffset EditionWindowOffset(std::string_view packageName);
+
 // The version service's address for the language ("ko" asks the domestic
 // market) and edition.
 std::string VersionServiceUrl(std::string_view languageCode, std::string_view packageName);

@@ -6,11 +6,14 @@
 #include "support/ChildProcess.h"
 #include "support/ProgramRun.h"
 #include "support/TempHome.h"
+#include "support/Waiting.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
 
 namespace DarIdadod::Test {
 namespace {
@@ -66,6 +69,10 @@ TEST(CommandLineTest, EveryProgramAnswersHelpVersionUnknownOptionsAndItsSwitches
         {"phone unknown option", "daridadod2-phone", "discover --frobnicate", "", kUsage, "", "--frobnicate", false},
         {"phone switch", "daridadod2-phone", "discover --address 127.0.0.1 --port 1 --wait 10", "", kPhoneNoAnswer, "",
          "no PC answered", false},
+        {"launcher --help", "ZaZedadevi", "-h", "", kOk, "Usage: ZaZedadevi", "", false},
+        {"launcher --version", "ZaZedadevi", "--version", "", kOk, Version("ZaZedadevi"), "", false},
+        {"launcher without a command", "ZaZedadevi", "--help --version", "", kUsage, "",
+         "no ZAZEDADEVI_PARAM with a Command", false},
     };
     for (const CommandLineCase& c : cases) {
         TempHome home;
@@ -97,6 +104,18 @@ TEST(StartFailureTest, NamesWhatFailedThePathAndTheSystemsReason)
                            + "/QUARVEX/DarIdadod2/daridadod.sqlite: Not a directory\n");
 }
 
+// The instance socket needs a private runtime folder; a file stands where
+// it belongs.
+TEST(StartFailureTest, WithoutAPrivateRuntimeFolderNoInstanceSocketCanBeMade)
+{
+    TempHome home;
+    WriteTextFile(home.File("run/daridadod2"), "not a folder");
+    const ProgramRun run = RunProgram(home, BinaryPath("daridadod2"), "quit\n");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "DarIdadod2 could not start: 파이프 생성 실패! (" + home.File("run/daridadod2")
+                           + ": not a folder)\n");
+}
+
 // A companion copied without its lang folder says where it looked last: the
 // installed folder beside the program's prefix.
 TEST(StartFailureTest, WithoutALanguagePackTheCompanionSaysWhereItLooked)
@@ -120,6 +139,25 @@ TEST(StartFailureTest, AnUnreachableDisplayLeavesTheCompanionOnTheConsole)
     EXPECT_NE(run.err.find("daridadod2: cannot open the display (DISPLAY=:1097); running without windows\n"),
               std::string::npos)
         << run.err;
+}
+
+// Started with its standard input closed (`<&-`), the companion's first own
+// descriptor would take number 0 and its console would read commands out of
+// it; standard input is /dev/null instead, and it runs until told to end.
+TEST(StartFailureTest, AClosedStandardInputBecomesTheNullDevice)
+{
+    TempHome home;
+    ChildProcess companion;
+    ASSERT_TRUE(companion.Start({"/bin/sh", "-c", "exec \"$0\" <&-", BinaryPath("daridadod2")},
+                                {"DISPLAY=", "WAYLAND_DISPLAY="}));
+    ASSERT_TRUE(companion.WaitForLineStartingWith("DarIdadod2 ready: ", kEventLimit));
+    std::error_code failure;
+    const auto input = std::filesystem::read_symlink("/proc/" + std::to_string(companion.Pid()) + "/fd/0", failure);
+    EXPECT_EQ(input.string(), "/dev/null") << failure.message();
+    ASSERT_TRUE(companion.Signal(SIGTERM));
+    const auto status = companion.WaitExit(kEventLimit);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
 }
 
 }  // namespace

@@ -9,6 +9,20 @@ namespace DarIdadod::Test {
 
 using Controller::RemoteMessage;
 
+void PointAtVersionService(const TempHome& home, ChildProcess& servers, const std::vector<std::string>& options)
+{
+    std::string apiUrl = "http://127.0.0.1:9";
+    if (!options.empty()) {
+        std::vector<std::string> command = {BinaryPath("daridadod2-servers"), "--http-port", "0", "--relay-port", "0"};
+        command.insert(command.end(), options.begin(), options.end());
+        ASSERT_TRUE(servers.Start(command));
+        const auto http = servers.WaitForLineStartingWith("HTTP on 127.0.0.1:", kLineLimit);
+        ASSERT_TRUE(http) << "the servers did not say where they listen";
+        apiUrl = "http://127.0.0.1:" + http->substr(http->rfind(':') + 1);
+    }
+    WriteTextFile(home.File("etc-xdg/QUARVEX/registry.ini"), "[SOFTWARE\\QUARVEX\\DarIdadod2]\nApiServer=" + apiUrl + "\n");
+}
+
 void CompanionFixture::TearDown()
 {
     if (companion.Pid() > 0)
@@ -33,8 +47,8 @@ void CompanionFixture::StartCompanion(bool diagnosticsInOutput, const std::vecto
 {
     // The shell becomes the companion: its process id stays the one signalled.
     std::vector<std::string> command =
-        diagnosticsInOutput ? std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", BinaryPath("daridadod2")}
-                            : std::vector<std::string>{BinaryPath("daridadod2")};
+        diagnosticsInOutput ? std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", companionProgram}
+                            : std::vector<std::string>{companionProgram};
     command.insert(command.end(), arguments.begin(), arguments.end());
     ASSERT_TRUE(companion.Start(command, CompanionEnvironment()));
     const auto ready = companion.WaitForLineStartingWith("DarIdadod2 ready: ", kLineLimit);

@@ -28,6 +28,11 @@ struct PhoneIdentity {
     std::string protocolver = "1.6";
 };
 
+// Starts the servers with `options` in `servers` and points the companion of
+// `home` at their version service; without options the API server is a port
+// where nobody listens.
+void PointAtVersionService(const TempHome& home, ChildProcess& servers, const std::vector<std::string>& options);
+
 class CompanionFixture : public testing::Test {
 protected:
     void TearDown() override;
@@ -61,6 +66,8 @@ protected:
 
     TempHome home;
     ChildProcess companion;
+    // What StartCompanion starts: the build's companion unless a test names another.
+    std::string companionProgram = BinaryPath("daridadod2");
     bool onDesktop = false;
     std::uint16_t tcpPort = 0;
     std::uint16_t discoveryPort = 0;

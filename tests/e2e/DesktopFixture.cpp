@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <sstream>
 
 namespace DarIdadod::Test {
 
@@ -113,6 +114,45 @@ QImage DesktopFixture::Screenshot(XWindow window, const std::string& name, QRect
     QDir().mkpath(folder);
     picture.save(folder + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png"));
     return picture;
+}
+
+QRect DesktopFixture::BoundsOf(const QImage& picture, const QColor& colour)
+{
+    QRect bounds;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixel(x, y) == colour.rgb())
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+QRect DesktopFixture::FaceOf(const QImage& picture, const QColor& colour, int minimumRun)
+{
+    QRect face;
+    for (int y = 0; y < picture.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < picture.width(); ++x) {
+            run = picture.pixel(x, y) == colour.rgb() ? run + 1 : 0;
+            if (run == minimumRun)
+                face |= QRect(x - run + 1, y, run, 1);
+            else if (run > minimumRun)
+                face |= QRect(x, y, 1, 1);
+        }
+    }
+    return face;
+}
+
+bool DesktopFixture::ClickGreyButton(XWindow window, const QImage& picture)
+{
+    const QRect button = FaceOf(picture, kButtonGrey);
+    if (button.width() < 80 || button.height() < 25)
+        return false;
+    std::ostringstream command;
+    command << "mousemove --sync --window " << window << " " << button.center().x() << " " << button.center().y()
+            << " click 1";
+    return XdotoolDone(command.str());
 }
 
 }  // namespace DarIdadod::Test

@@ -9,6 +9,7 @@
 
 #include "support/ChildProcess.h"
 
+#include <QColor>
 #include <QImage>
 #include <QRect>
 
@@ -22,6 +23,10 @@ struct _XDisplay;
 namespace DarIdadod::Test {
 
 using XWindow = unsigned long;  // Xlib's Window
+
+// The faces of the product's text buttons.
+inline const QColor kButtonGrey(222, 222, 222);
+inline const QColor kOrange(255, 119, 1);
 
 class DesktopFixture : public CompanionFixture {
 protected:
@@ -42,6 +47,14 @@ protected:
     // The window as it is on the screen (or the part `area` of it), written
     // to artefacts/e2e as <name>.png.
     QImage Screenshot(XWindow window, const std::string& name, QRect area = {});
+
+    // The smallest rectangle holding every pixel of `colour`.
+    static QRect BoundsOf(const QImage& picture, const QColor& colour);
+    // The rows where `colour` fills a run of at least `minimumRun` pixels:
+    // a button's face, not the edges of letters drawn in other colours.
+    static QRect FaceOf(const QImage& picture, const QColor& colour, int minimumRun = 60);
+    // Clicks the window's grey button (cancel, no) as a person would.
+    bool ClickGreyButton(XWindow window, const QImage& picture);
 
     // The companion's settings file in the test's home.
     static constexpr const char* kIniFile = ".config/QUARVEX/DarIdadod2/daridadod.ini";

@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QColor>
 #include <QImage>
 
 #include <sqlite3.h>
@@ -28,53 +27,8 @@ namespace {
 
 using Controller::RemoteMessage;
 
-const QColor kButtonGrey(222, 222, 222);
-const QColor kOrange(255, 119, 1);
-
 class DesktopPromptsTest : public DesktopFixture {
 protected:
-    static QRect BoundsOf(const QImage& picture, const QColor& colour)
-    {
-        QRect bounds;
-        for (int y = 0; y < picture.height(); ++y) {
-            for (int x = 0; x < picture.width(); ++x) {
-                if (picture.pixel(x, y) == colour.rgb())
-                    bounds |= QRect(x, y, 1, 1);
-            }
-        }
-        return bounds;
-    }
-
-    // The rows where `colour` fills a run of at least `minimumRun` pixels:
-    // a button's face, not the edges of letters drawn in other colours.
-    static QRect FaceOf(const QImage& picture, const QColor& colour, int minimumRun = 60)
-    {
-        QRect face;
-        for (int y = 0; y < picture.height(); ++y) {
-            int run = 0;
-            for (int x = 0; x < picture.width(); ++x) {
-                run = picture.pixel(x, y) == colour.rgb() ? run + 1 : 0;
-                if (run == minimumRun)
-                    face |= QRect(x - run + 1, y, run, 1);
-                else if (run > minimumRun)
-                    face |= QRect(x, y, 1, 1);
-            }
-        }
-        return face;
-    }
-
-    // Clicks the window's grey button (the cancel button) as a person would.
-    bool ClickGreyButton(XWindow window, const QImage& picture)
-    {
-        const QRect button = FaceOf(picture, kButtonGrey);
-        if (button.width() < 80 || button.height() < 25)
-            return false;
-        std::ostringstream command;
-        command << "mousemove --sync --window " << window << " " << button.center().x() << " " << button.center().y()
-                << " click 1";
-        return RunProgram(home, "/usr/bin/xdotool " + command.str()).status == 0;
-    }
-
     // The next message that is not one of the pings or player reports of a session's start.
     static RemoteMessage NextMessage(TestPhone& phone)
     {

@@ -121,28 +121,36 @@ TEST(SwitchesTest, BuildinfoLeavesTheBuildInformationInAQxFileAndSaysWhere)
 }
 
 // One companion per user session: a second start, with a switch that starts
-// normally or none, hands over to the first and ends at once; the first,
-// without a display, says it was asked.
-TEST(SecondStartTest, HandsOverToTheRunningCompanionAndEnds)
+// normally or none, hands over to the first through the instance socket and
+// ends at once; the first, without a display, says it was asked. The owner
+// window plays no part: its entry is gone before the second start.
+TEST(SecondStartTest, HandsOverThroughTheInstanceSocketAndEnds)
 {
     TempHome home;
+    const std::string socket = home.File("run/daridadod2/DarIdadod2_PIPE");
     std::vector<std::string> environment = home.Environment();
     environment.push_back("DISPLAY=");
     environment.push_back("WAYLAND_DISPLAY=");
     ChildProcess first;
     ASSERT_TRUE(first.Start({BinaryPath("daridadod2")}, environment));
     ASSERT_TRUE(first.WaitForLineStartingWith("DarIdadod2 ready: ", kLineLimit));
-    for (const char* arguments : {"", " /tray", " /kivplayer"}) {
+    EXPECT_TRUE(std::filesystem::is_socket(socket));
+    std::filesystem::remove_all(home.File("run/daridadod2/windows"));
+    for (const char* arguments : {"", " /tray", " /kivplayer", " /tray /x"}) {
         const ProgramRun second = RunProgram(home, BinaryPath("daridadod2") + arguments, "quit\n");
         EXPECT_EQ(second.status, 0) << arguments << second.err;
         EXPECT_EQ(second.out, "") << arguments;
         EXPECT_TRUE(first.WaitForLineStartingWith("Another start asked for the main window", kLineLimit)) << arguments;
     }
-    // Killed, it leaves its socket behind; that does not stop the next start.
+    // Killed, it leaves its socket behind; that does not stop the next start,
+    // which removes its own socket as it ends.
     ASSERT_TRUE(first.Signal(SIGKILL));
     ASSERT_TRUE(first.WaitExit(kLineLimit));
+    ASSERT_TRUE(std::filesystem::is_socket(socket));
     const ProgramRun next = RunProgram(home, BinaryPath("daridadod2"), "quit\n");
+    EXPECT_EQ(next.status, 0) << next.err;
     EXPECT_NE(next.out.find("DarIdadod2 ready"), std::string::npos) << next.out;
+    EXPECT_FALSE(std::filesystem::exists(socket)) << "the socket stays after an orderly end";
 }
 
 }  // namespace

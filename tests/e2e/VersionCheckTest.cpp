@@ -43,23 +43,6 @@ std::size_t CountStartingWith(const std::vector<std::string>& lines, const std::
         std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.starts_with(prefix); }));
 }
 
-// Starts the servers with `options` in `servers` and points the companion of
-// `home` at them; without options the API server is a port where nobody
-// listens.
-void PointAtVersionService(const TempHome& home, ChildProcess& servers, const std::vector<std::string>& options)
-{
-    std::string apiUrl = "http://127.0.0.1:9";
-    if (!options.empty()) {
-        std::vector<std::string> command = {BinaryPath("daridadod2-servers"), "--http-port", "0", "--relay-port", "0"};
-        command.insert(command.end(), options.begin(), options.end());
-        ASSERT_TRUE(servers.Start(command));
-        const auto http = servers.WaitForLineStartingWith("HTTP on 127.0.0.1:", kLineLimit);
-        ASSERT_TRUE(http) << "the servers did not say where they listen";
-        apiUrl = "http://127.0.0.1:" + http->substr(http->rfind(':') + 1);
-    }
-    WriteTextFile(home.File("etc-xdg/QUARVEX/registry.ini"), "[SOFTWARE\\QUARVEX\\DarIdadod2]\nApiServer=" + apiUrl + "\n");
-}
-
 std::string IniText(const TempHome& home)
 {
     const std::string ini = home.File(".config/QUARVEX/DarIdadod2/daridadod.ini");

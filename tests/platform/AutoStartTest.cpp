@@ -26,6 +26,7 @@ TEST(AutoStartTest, EnableWritesTheEntryAndDisableRemovesIt)
               "Type=Application\n"
               "Name=DarIdadod2\n"
               "Exec=\"/opt/daridadod2/bin/daridadod2\" /tray\n"
+              "Icon=daridadod2\n"
               "Terminal=false\n");
 
     ASSERT_TRUE(AutoStart::Disable());

@@ -1,14 +1,14 @@
 // The invisible owner offscreen, around a controller that is not started
 // (offscreen there is no tray): the main window at start without a tray,
-// the tooltip, a second start's request, the language switch from the tray
-// menu, and what the orderly exit leaves behind.
+// the tooltip, a request posted to the owner window, the language switch
+// from the tray menu, and what the orderly exit leaves behind.
 
 #include "ShellTestSupport.h"
 #include "controller/DarIdadodController.h"
 #include "platform/WindowChannel.h"
 #include "shell/DarIdadodWDlg.h"
 #include "shell/DesktopPopups.h"
-#include "shell/InstanceHandOver.h"
+#include "shell/SingleInstance.h"
 #include "storage/SettingsStore.h"
 #include "support/EventLoop.h"
 #include "support/TempHome.h"
@@ -105,10 +105,15 @@ TEST_F(DarIdadodWDlgTest, TooltipCarriesThePcNameFromAnyThread)
     EXPECT_EQ(owner->Tray()->toolTip(), Text(104) + QStringLiteral("\r\n") + Text(191) + QStringLiteral(" : kim-desk"));
 }
 
-TEST_F(DarIdadodWDlgTest, ASecondStartAsksTheOwnerWindowToShowTheMainWindow)
+// Other programs find the companion by its owner window and ask it there.
+TEST_F(DarIdadodWDlgTest, TheOwnerWindowShowsTheMainWindowWhenAskedThroughItsMessage)
 {
     Make(true);
-    ASSERT_TRUE(AskRunningInstanceToShow()) << "the owner window of class DarIdadod2 is found";
+    const Platform::WindowHandle found = Platform::FindWindowByClass(kOwnerWindowClass);
+    ASSERT_FALSE(found.empty()) << "the owner window of class DarIdadod2 is found";
+    Platform::WindowMessage show;
+    show.message = kShowMainWindowMessage;
+    ASSERT_TRUE(Platform::PostWindowMessage(found, show));
     ASSERT_TRUE(PumpUntil([this] { return owner->MainWindow() && owner->MainWindow()->isVisible(); }));
     // Centred on the screen: nothing was stored.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();

@@ -45,23 +45,30 @@ TEST(MainWindowPlacementTest, StoredPositionOnlyWhenBothCaptionEndsAreOnAScreen)
     const QRect primary(0, 0, 1920, 1080);
     const QRect second(1920, 0, 1280, 1024);
     const QPoint centred((1920 - 600) / 2, (1080 - 565) / 2);
+    const QPoint netCafe(0, -145);
     struct Case {
         const char* label;
         std::optional<QPoint> stored;
         QList<QRect> screens;
+        QPoint editionOffset;
         QPoint expected;
     };
     const std::vector<Case> cases{
-        {"nothing stored", std::nullopt, {primary}, centred},
-        {"stored on the primary screen", QPoint(100, 200), {primary}, QPoint(100, 200)},
-        {"stored across two screens", QPoint(1700, 50), {primary, second}, QPoint(1700, 50)},
-        {"stored on a screen that has gone", QPoint(2000, 50), {primary}, centred},
-        {"right end off every screen", QPoint(1400, 50), {primary}, centred},
-        {"right end exactly at the last column", QPoint(1920 - 590 - 1, 0), {primary}, QPoint(1329, 0)},
-        {"left end off every screen", QPoint(-20, 50), {primary}, centred},
+        {"nothing stored", std::nullopt, {primary}, {}, centred},
+        {"stored on the primary screen", QPoint(100, 200), {primary}, {}, QPoint(100, 200)},
+        {"stored across two screens", QPoint(1700, 50), {primary, second}, {}, QPoint(1700, 50)},
+        {"stored on a screen that has gone", QPoint(2000, 50), {primary}, {}, centred},
+        {"right end off every screen", QPoint(1400, 50), {primary}, {}, centred},
+        {"right end exactly at the last column", QPoint(1920 - 590 - 1, 0), {primary}, {}, QPoint(1329, 0)},
+        {"left end off every screen", QPoint(-20, 50), {primary}, {}, centred},
+        {"net-café edition, nothing stored", std::nullopt, {primary}, netCafe, centred + netCafe},
+        {"net-café edition, stored", QPoint(100, 200), {primary}, netCafe, QPoint(100, 200)},
+        {"net-café edition above a low screen", std::nullopt, {QRect(0, 0, 800, 600)}, netCafe, QPoint(100, 0)},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(View::MainWindowPos(c.stored, window, c.screens, primary), c.expected) << c.label;
+    for (const Case& c : cases) {
+        EXPECT_EQ(View::MainWindowPos(c.stored, window, c.screens, c.screens.front(), c.editionOffset), c.expected)
+            << c.label;
+    }
 
     // A screen smaller than the window: the offending coordinate goes to the screen's start.
     EXPECT_EQ(View::CentredMainWindowPos(QRect(0, 0, 500, 400), window), QPoint(0, 0));

@@ -57,7 +57,7 @@ TEST(VersionDecisionTest, ResultsFollowMinAndMaxAndNeedEveryElement)
     }
 }
 
-TEST(VersionAddressesTest, LanguageGroupAndEditionChooseTheMarketAndTheUpdateFile)
+TEST(VersionAddressesTest, LanguageGroupAndEditionChooseTheMarketTheUpdateFileAndTheWindowOffset)
 {
     TempHome home;
     WriteTextFile(home.File("etc-xdg/QUARVEX/registry.ini"),
@@ -69,16 +69,21 @@ TEST(VersionAddressesTest, LanguageGroupAndEditionChooseTheMarketAndTheUpdateFil
         const char* package;
         std::string service;
         std::string update;
+        WindowOffset offset;
     } cases[] = {
-        {"ko", "", query + "vossa&devicemodel=window", "https://dom.test:2/dazeruvura/QxVersion.ini"},
-        {"en", "", query + "global&devicemodel=window", "https://cdn.test:3/quarvex/dazeruvura/ini/QxVersion.ini"},
-        {"ko", "NetCafe", query + "netcafe&devicemodel=window", "https://glob.test:4/dazeruvura/QxVersionnetcafe.ini"},
-        {"en", "netcafe", query + "netcafe&devicemodel=window", "https://glob.test:4/dazeruvura/QxVersionnetcafe.ini"},
-        {"en", "netcafe2", query + "global&devicemodel=window", "https://cdn.test:3/quarvex/dazeruvura/ini/QxVersion.ini"},
+        {"ko", "", query + "vossa&devicemodel=window", "https://dom.test:2/dazeruvura/QxVersion.ini", {}},
+        {"en", "", query + "global&devicemodel=window", "https://cdn.test:3/quarvex/dazeruvura/ini/QxVersion.ini", {}},
+        {"ko", "NetCafe", query + "netcafe&devicemodel=window", "https://glob.test:4/dazeruvura/QxVersionnetcafe.ini",
+         {0, -145}},
+        {"en", "netcafe", query + "netcafe&devicemodel=window", "https://glob.test:4/dazeruvura/QxVersionnetcafe.ini",
+         {0, -145}},
+        {"en", "netcafe2", query + "global&devicemodel=window", "https://cdn.test:3/quarvex/dazeruvura/ini/QxVersion.ini",
+         {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(VersionServiceUrl(c.code, c.package), c.service) << c.code << " " << c.package;
         EXPECT_EQ(UpdateIniUrl(c.code, c.package), c.update) << c.code << " " << c.package;
+        EXPECT_EQ(EditionWindowOffset(c.package), c.offset) << c.package;
     }
     // A local service needs no network; one elsewhere does.
     EXPECT_TRUE(VersionServiceNeedsNetwork());

@@ -23,6 +23,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -146,17 +147,41 @@ int OpenDownload(const std::map<std::string, std::string>& parameters)
     return kUpToDate;
 }
 
+constexpr const char* kUsage =
+    "Usage: ZaZedadevi \"<ZAZEDADEVI_PARAM Command='COMMAND' VersionFileURL='URL' ... />\"\n"
+    "The launcher beside daridadod2: tells whether a newer version exists and opens its web page.\n"
+    "\n"
+    "  --help, -h     print this help and exit\n"
+    "  --version, -V  print the version and exit\n"
+    "\n"
+    "Commands (the Command attribute):\n"
+    "  checkversion   compare daridadod2 beside the launcher with the version file at VersionFileURL;\n"
+    "                 post the status to the companion of RetWindowHandle (its process id)\n"
+    "  install, run   open the version file's DownloadUrl (http or https) with the desktop's opener\n"
+    "\n"
+    "Exit status: 0 up to date or opened, 2 no or an unknown command, 40 update available,\n"
+    "41 update required, 43 no usable version file, 49 no daridadod2 beside the launcher.\n";
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // Alone on the command line: any other text is a parameter element.
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc == 2 && (std::string_view(argv[1]) == "--version" || std::string_view(argv[1]) == "-V")) {
+        std::printf("ZaZedadevi %s\n", DARIDADOD2_VERSION);
+        return 0;
+    }
     std::string line;
     for (int i = 1; i < argc; ++i)
         line += std::string(i > 1 ? " " : "") + argv[i];
     const auto parameters = Attributes(line);
     const auto command = parameters.find("Command");
     if (command == parameters.end()) {
-        std::fprintf(stderr, "ZaZedadevi: no ZAZEDADEVI_PARAM with a Command (see docs/launcher.md)\n");
+        std::fprintf(stderr, "ZaZedadevi: no ZAZEDADEVI_PARAM with a Command (see ZaZedadevi --help)\n");
         return 2;
     }
     if (command->second == "checkversion")

@@ -29,12 +29,13 @@ QPoint CentredMainWindowPos(const QRect& primary, QSize window, QPoint editionOf
     return primary.topLeft() + QPoint(Clamp(x, primary.width()), Clamp(y, primary.height()));
 }
 
-QPoint MainWindowPos(std::optional<QPoint> stored, QSize window, const QList<QRect>& screens, const QRect& primary)
+QPoint MainWindowPos(std::optional<QPoint> stored, QSize window, const QList<QRect>& screens, const QRect& primary,
+                     QPoint editionOffset)
 {
     if (stored && OnSomeScreen(*stored, screens)
         && OnSomeScreen(QPoint(stored->x() + window.width() - kRightInset, stored->y()), screens))
         return *stored;
-    return CentredMainWindowPos(primary, window);
+    return CentredMainWindowPos(primary, window, editionOffset);
 }
 
 }  // namespace DarIdadod::View
