@@ -42,16 +42,18 @@ void CCaptionBarWnd::CreateContent()
         parent->installEventFilter(this);
     }
     if (flags_ & kCloseButton) {
-        close_ = MakeButton("X", "Close", SkinImageId::CaptionCloseNormal, SkinImageId::CaptionClosePressed,
-                            SkinImageId::CaptionCloseHover);
+        close_ = MakePictureButton(this, "X", "Close", SkinImageId::CaptionCloseNormal,
+                                   SkinImageId::CaptionClosePressed, SkinImageId::CaptionCloseHover);
+        close_->show();
         // Posted, so that the window decides about closing after the click is over.
         QObject::connect(close_.get(), &QPushButton::clicked, this, [this] {
             QMetaObject::invokeMethod(window(), &QWidget::close, Qt::QueuedConnection);
         });
     }
     if (flags_ & kMinimiseButton) {
-        minimise_ = MakeButton("_", "Minimise", SkinImageId::CaptionMinimiseNormal,
-                               SkinImageId::CaptionMinimisePressed, SkinImageId::CaptionMinimiseHover);
+        minimise_ = MakePictureButton(this, "_", "Minimise", SkinImageId::CaptionMinimiseNormal,
+                                      SkinImageId::CaptionMinimisePressed, SkinImageId::CaptionMinimiseHover);
+        minimise_->show();
         QObject::connect(minimise_.get(), &QPushButton::clicked, this, [this] { window()->showMinimized(); });
     }
     LayOut();
@@ -63,22 +65,6 @@ void CCaptionBarWnd::DestroyContent()
         parent->removeEventFilter(this);
     minimise_.reset();
     close_.reset();
-}
-
-std::unique_ptr<CxSkinButton> CCaptionBarWnd::MakeButton(const char* windowName, const char* accessibleName,
-                                                         SkinImageId normal, SkinImageId pressed, SkinImageId hover)
-{
-    auto button = std::make_unique<CxSkinButton>(this);
-    button->setObjectName(QString::fromLatin1(windowName));
-    button->setAccessibleName(QString::fromLatin1(accessibleName));
-    const double ratio = devicePixelRatioF();
-    ButtonSkin skin;
-    skin.normal = SkinImage(normal, ratio);
-    skin.down = SkinImage(pressed, ratio);
-    skin.over = SkinImage(hover, ratio);
-    button->SetSkin(skin);
-    button->show();
-    return button;
 }
 
 void CCaptionBarWnd::LayOut()

@@ -45,8 +45,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    std::unique_ptr<CxSkinButton> MakeButton(const char* windowName, const char* accessibleName, SkinImageId normal,
-                                             SkinImageId pressed, SkinImageId hover);
     void LayOut();
 
     const int flags_;

@@ -1,7 +1,6 @@
 #include "views/framework/AddressLink.h"
 
 #include "platform/Process.h"
-#include "views/framework/SkinImages.h"
 #include "views/framework/ViewLanguage.h"
 
 #include <QWidget>
@@ -19,15 +18,7 @@ bool OpenAddressOf(Language::UiText id)
 std::unique_ptr<CxSkinButton> MakeAddressButton(QWidget& parent, const char* windowName, SkinImageId normal,
                                                 SkinImageId pressed, SkinImageId hover, Language::UiText address)
 {
-    auto button = std::make_unique<CxSkinButton>(&parent);
-    button->setObjectName(QString::fromLatin1(windowName));
-    button->setAccessibleName(QString::fromLatin1(windowName));
-    const double ratio = parent.devicePixelRatioF();
-    ButtonSkin skin;
-    skin.normal = SkinImage(normal, ratio);
-    skin.down = SkinImage(pressed, ratio);
-    skin.over = SkinImage(hover, ratio);
-    button->SetSkin(skin);
+    auto button = MakePictureButton(&parent, windowName, windowName, normal, pressed, hover);
     QObject::connect(button.get(), &QPushButton::clicked, &parent, [address] { OpenAddressOf(address); });
     button->show();
     return button;

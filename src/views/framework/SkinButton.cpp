@@ -1,6 +1,7 @@
 #include "views/framework/SkinButton.h"
 
 #include "views/framework/Palette.h"
+#include "views/framework/SkinImages.h"
 #include "views/framework/TextBitmap.h"
 
 #include <QEnterEvent>
@@ -196,6 +197,21 @@ void CxSkinButton::hideEvent(QHideEvent* event)
 {
     hovered_ = false;
     QPushButton::hideEvent(event);
+}
+
+std::unique_ptr<CxSkinButton> MakePictureButton(QWidget* parent, const char* windowName, const char* accessibleName,
+                                                SkinImageId normal, SkinImageId pressed, SkinImageId hover)
+{
+    auto button = std::make_unique<CxSkinButton>(parent);
+    button->setObjectName(QString::fromLatin1(windowName));
+    button->setAccessibleName(QString::fromLatin1(accessibleName));
+    const double ratio = parent ? parent->devicePixelRatioF() : 1.0;
+    ButtonSkin skin;
+    skin.normal = SkinImage(normal, ratio);
+    skin.down = SkinImage(pressed, ratio);
+    skin.over = SkinImage(hover, ratio);
+    button->SetSkin(skin);
+    return button;
 }
 
 }  // namespace DarIdadod::View

@@ -14,12 +14,16 @@
 // MakeTextButtonSkin); their text stays empty and the label is the
 // accessible name. Tab reaches the button; Space, Enter and Return press it.
 
+#include "views/framework/SkinImageIds.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPushButton>
 #include <QSize>
 #include <QString>
+
+#include <memory>
 
 namespace DarIdadod::View {
 
@@ -100,5 +104,11 @@ private:
     bool heldDown_ = false;
     bool hovered_ = false;
 };
+
+// A button of three skin pictures (normal, pressed, hover) at the parent's
+// pixel ratio, named in the window tree and for accessibility. Hidden until
+// its owner shows it.
+std::unique_ptr<CxSkinButton> MakePictureButton(QWidget* parent, const char* windowName, const char* accessibleName,
+                                                SkinImageId normal, SkinImageId pressed, SkinImageId hover);
 
 }  // namespace DarIdadod::View

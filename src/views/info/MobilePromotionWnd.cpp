@@ -31,15 +31,8 @@ CMobilePromotionWnd::~CMobilePromotionWnd() = default;
 
 void CMobilePromotionWnd::CreateContent()
 {
-    close_ = std::make_unique<CxSkinButton>(this);
-    close_->setObjectName(QStringLiteral("X"));
-    close_->setAccessibleName(QStringLiteral("Close"));
-    const double ratio = devicePixelRatioF();
-    ButtonSkin skin;
-    skin.normal = SkinImage(SkinImageId::TutorialCloseNormal, ratio);
-    skin.down = SkinImage(SkinImageId::TutorialClosePressed, ratio);
-    skin.over = SkinImage(SkinImageId::TutorialCloseHover, ratio);
-    close_->SetSkin(skin);
+    close_ = MakePictureButton(this, "X", "Close", SkinImageId::TutorialCloseNormal, SkinImageId::TutorialClosePressed,
+                               SkinImageId::TutorialCloseHover);
     close_->move(kSize.width() - kEdgeGap - close_->width(), kEdgeGap);
     QObject::connect(close_.get(), &QPushButton::clicked, this, [this] {
         if (handler_)

@@ -31,35 +31,20 @@ CTutorialWnd::CTutorialWnd(ITutorialWndHandler* handler) : handler_(handler)
 
 CTutorialWnd::~CTutorialWnd() = default;
 
-std::unique_ptr<CxSkinButton> CTutorialWnd::MakeButton(const char* windowName, SkinImageId normal,
-                                                       SkinImageId pressed, SkinImageId hover)
-{
-    auto button = std::make_unique<CxSkinButton>(this);
-    button->setObjectName(QString::fromLatin1(windowName));
-    button->setAccessibleName(QString::fromLatin1(windowName));
-    const double ratio = devicePixelRatioF();
-    ButtonSkin skin;
-    skin.normal = SkinImage(normal, ratio);
-    skin.down = SkinImage(pressed, ratio);
-    skin.over = SkinImage(hover, ratio);
-    button->SetSkin(skin);
-    return button;
-}
-
 void CTutorialWnd::CreateContent()
 {
     const int w = kSize.width();
     const int h = kSize.height();
-    close_ = MakeButton("X", SkinImageId::TutorialCloseNormal, SkinImageId::TutorialClosePressed,
-                        SkinImageId::TutorialCloseHover);
+    close_ = MakePictureButton(this, "X", "X", SkinImageId::TutorialCloseNormal, SkinImageId::TutorialClosePressed,
+                               SkinImageId::TutorialCloseHover);
     close_->move(w - kEdgeGap - close_->width(), kEdgeGap);
     QObject::connect(close_.get(), &QPushButton::clicked, this, [this] {
         if (handler_)
             handler_->OnTutorialClose(this);
     });
 
-    previous_ = MakeButton("Prev", SkinImageId::TutorialPrevNormal, SkinImageId::TutorialPrevPressed,
-                           SkinImageId::TutorialPrevHover);
+    previous_ = MakePictureButton(this, "Prev", "Prev", SkinImageId::TutorialPrevNormal,
+                                  SkinImageId::TutorialPrevPressed, SkinImageId::TutorialPrevHover);
     // Inside the window's frame, like the next button.
     previous_->move(kEdgeGap, (h - previous_->height()) / 2);
     QObject::connect(previous_.get(), &QPushButton::clicked, this, [this] {
@@ -67,8 +52,8 @@ void CTutorialWnd::CreateContent()
             ShowPage();
     });
 
-    next_ = MakeButton("Next", SkinImageId::TutorialNextNormal, SkinImageId::TutorialNextPressed,
-                       SkinImageId::TutorialNextHover);
+    next_ = MakePictureButton(this, "Next", "Next", SkinImageId::TutorialNextNormal,
+                              SkinImageId::TutorialNextPressed, SkinImageId::TutorialNextHover);
     next_->move(w - kEdgeGap - next_->width(), (h - next_->height()) / 2);
     QObject::connect(next_.get(), &QPushButton::clicked, this, [this] {
         if (model_.Next())

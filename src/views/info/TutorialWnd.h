@@ -60,8 +60,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    std::unique_ptr<CxSkinButton> MakeButton(const char* windowName, SkinImageId normal, SkinImageId pressed,
-                                             SkinImageId hover);
     // The buttons and dots of the page shown, and a repaint.
     void ShowPage();
     void PlaceStart();

@@ -2,7 +2,6 @@
 
 #include "language/UiText.h"
 #include "views/framework/Palette.h"
-#include "views/framework/SkinImages.h"
 #include "views/framework/UiFonts.h"
 #include "views/framework/ViewHandlers.h"
 #include "views/framework/ViewLanguage.h"
@@ -84,15 +83,8 @@ QRect CMessageWnd::TitleRect() const
 
 void CMessageWnd::CreateContent()
 {
-    close_ = std::make_unique<CxSkinButton>(this);
-    close_->setObjectName(QStringLiteral("MessageWnd Close"));
-    close_->setAccessibleName(QStringLiteral("Close"));
-    const double ratio = devicePixelRatioF();
-    ButtonSkin skin;
-    skin.normal = SkinImage(SkinImageId::MessageCloseNormal, ratio);
-    skin.over = SkinImage(SkinImageId::MessageCloseHover, ratio);
-    skin.down = SkinImage(SkinImageId::MessageClosePressed, ratio);
-    close_->SetSkin(skin);
+    close_ = MakePictureButton(this, "MessageWnd Close", "Close", SkinImageId::MessageCloseNormal,
+                               SkinImageId::MessageClosePressed, SkinImageId::MessageCloseHover);
     QObject::connect(close_.get(), &QPushButton::clicked, this, [this] {
         if (handler_)
             handler_->OnMessageClose(this);
