@@ -52,14 +52,7 @@ bool BridgeWindow::IsTimerActive(int id) const
 
 void BridgeWindow::OnMainThread(std::function<void()> work)
 {
-    if (Platform::MainThread::IsCurrent()) {
-        work();
-        return;
-    }
-    Platform::MainThread::Post([alive = std::weak_ptr<bool>(alive_), work = std::move(work)] {
-        if (alive.lock())
-            work();
-    });
+    Platform::MainThread::RunWhileAlive(alive_, std::move(work));
 }
 
 void BridgeWindow::StartTimerHere(int id, int periodMs, bool singleShot)

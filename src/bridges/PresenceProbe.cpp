@@ -80,10 +80,7 @@ void PresenceProbe::Submit(std::function<Platform::WindowHandle()> job, bool isL
     const bool queued = worker_->Run([this, alive = std::weak_ptr<bool>(alive_), task, isLook] {
         const Platform::WindowHandle player = (*task)();
         // Only the main thread touches the probe, and only while it exists.
-        Platform::MainThread::Post([this, alive, player, isLook] {
-            if (alive.lock())
-                OnJobDone(player, isLook);
-        });
+        Platform::MainThread::PostWhileAlive(alive, [this, player, isLook] { OnJobDone(player, isLook); });
     });
     if (!queued)
         OnJobDone((*task)(), isLook);

@@ -182,6 +182,23 @@ bool Send(const std::function<void()>& work)
     return ticket->state == SendTicket::State::Done;
 }
 
+bool PostWhileAlive(std::weak_ptr<bool> owner, std::function<void()> work)
+{
+    return Post([owner = std::move(owner), work = std::move(work)] {
+        if (owner.lock())
+            work();
+    });
+}
+
+void RunWhileAlive(std::weak_ptr<bool> owner, std::function<void()> work)
+{
+    if (IsCurrent()) {
+        work();
+        return;
+    }
+    PostWhileAlive(std::move(owner), std::move(work));
+}
+
 }  // namespace MainThread
 
 struct MainThreadTimer::Impl {

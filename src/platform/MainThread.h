@@ -26,6 +26,16 @@ bool Post(std::function<void()> work);
 // loop, or the loop ended before the work's turn came (it then never runs).
 bool Send(const std::function<void()>& work);
 
+// For objects that may be destroyed before the main thread gets to work
+// queued on their behalf: the object keeps a shared_ptr<bool> for as long as
+// it lives, and the other threads hold a weak copy of it taken on the main
+// thread. The work runs only while that owner still lives.
+bool PostWhileAlive(std::weak_ptr<bool> owner, std::function<void()> work);
+
+// On the main thread the work runs at once (its owner is the caller);
+// elsewhere as PostWhileAlive.
+void RunWhileAlive(std::weak_ptr<bool> owner, std::function<void()> work);
+
 }  // namespace MainThread
 
 // A repeating or single-shot timer whose callback runs on the main thread.

@@ -70,10 +70,7 @@ bool CAboutUpdater::StartVersionCheck()
     check_ = LauncherCheckVersion(
         ownerProcess, launcherPath_, UpdateIniUrl(code, GetPackageName()), LauncherIniPath(code),
         languages_.CurrentSettingName(), [this, alive = std::weak_ptr<bool>(alive_), running](int status) {
-            Platform::MainThread::Post([this, alive, status] {
-                if (alive.lock())
-                    OnLauncherStatus(status);
-            });
+            Platform::MainThread::PostWhileAlive(alive, [this, status] { OnLauncherStatus(status); });
             *running = false;
         });
     if (!check_.joinable())

@@ -64,10 +64,7 @@ CConsoleAuthCodePresenter::CConsoleAuthCodePresenter(CAuthCodeWndModel& model)
         // A new code restarts the one-second rhythm, and a pause needs the
         // timer to notice its end; the timer lives on the main thread
         // whichever thread showed the window.
-        Platform::MainThread::Post([this, alive] {
-            if (alive.lock())
-                FollowTimer();
-        });
+        Platform::MainThread::PostWhileAlive(alive, [this] { FollowTimer(); });
     });
 }
 

@@ -62,14 +62,7 @@ CConsolePowerPresenter::CConsolePowerPresenter(CPowerOptionWndModel& model)
         // A freshly shown prompt counts from a full second; a switch of
         // action keeps the rhythm.
         const bool restart = change == Change::Shown;
-        if (Platform::MainThread::IsCurrent()) {
-            FollowTimer(restart);
-            return;
-        }
-        Platform::MainThread::Post([this, alive, restart] {
-            if (alive.lock())
-                FollowTimer(restart);
-        });
+        Platform::MainThread::RunWhileAlive(alive, [this, restart] { FollowTimer(restart); });
     });
 }
 

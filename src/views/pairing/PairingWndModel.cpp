@@ -35,10 +35,7 @@ void CPairingWndModel::Start()
         keys_->SetRelayWatcher([this, alive = std::weak_ptr<bool>(alive_)](bool loggedIn) {
             // The relay reports from its connection thread; the model may be
             // gone by the time the main thread runs this.
-            Platform::MainThread::Post([this, alive, loggedIn] {
-                if (alive.lock())
-                    OnRelayConnection(loggedIn);
-            });
+            Platform::MainThread::PostWhileAlive(alive, [this, loggedIn] { OnRelayConnection(loggedIn); });
         });
     }
     if (session_) {
@@ -50,14 +47,7 @@ void CPairingWndModel::Start()
 
 void CPairingWndModel::OnMainThread(std::function<void()> work)
 {
-    if (Platform::MainThread::IsCurrent()) {
-        work();
-        return;
-    }
-    Platform::MainThread::Post([alive = std::weak_ptr<bool>(alive_), work = std::move(work)] {
-        if (alive.lock())
-            work();
-    });
+    Platform::MainThread::RunWhileAlive(alive_, std::move(work));
 }
 
 void CPairingWndModel::SetPcName(std::string name)

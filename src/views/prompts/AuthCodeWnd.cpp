@@ -63,14 +63,7 @@ CAuthCodeWnd::CAuthCodeWnd(CAuthCodeWndModel& model) : model_(model), timer_([th
     model_.SetListener([this, alive = std::weak_ptr<bool>(alive_)](Change change, const CAuthCodeWndModel&) {
         // Logins show and hide the window from their session threads; the
         // window follows on the main thread.
-        if (Platform::MainThread::IsCurrent()) {
-            Follow(change);
-            return;
-        }
-        Platform::MainThread::Post([this, alive, change] {
-            if (alive.lock())
-                Follow(change);
-        });
+        Platform::MainThread::RunWhileAlive(alive, [this, change] { Follow(change); });
     });
 }
 

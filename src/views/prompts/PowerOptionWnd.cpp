@@ -46,14 +46,7 @@ CPowerOptionWnd::CPowerOptionWnd(CPowerOptionWndModel& model)
 {
     model_.SetListener(
         [this, alive = std::weak_ptr<bool>(alive_)](Change change, const CPowerOptionWndModel::Snapshot& shown) {
-            if (Platform::MainThread::IsCurrent()) {
-                Follow(change, shown);
-                return;
-            }
-            Platform::MainThread::Post([this, alive, change, shown] {
-                if (alive.lock())
-                    Follow(change, shown);
-            });
+            Platform::MainThread::RunWhileAlive(alive, [this, change, shown] { Follow(change, shown); });
         });
 }
 
