@@ -49,4 +49,24 @@ std::string ActionText(const Platform::WindowMessage& message)
     return message.data.substr(0, message.data.find('\0'));
 }
 
+std::string DocumentRoot(bool video)
+{
+    return video ? "kivplayer" : "kivaudio";
+}
+
+bool ReadAction(const std::string& text, bool video, ActionRequest& request)
+{
+    request.document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    const TiXmlElement* root =
+        request.document.Error() ? nullptr : request.document.FirstChildElement(DocumentRoot(video));
+    request.action = root ? root->FirstChildElement("action") : nullptr;
+    const char* command = request.action ? request.action->Attribute("command") : nullptr;
+    if (!command)
+        return false;
+    request.command = command;
+    const char* id = root->Attribute("id");
+    request.id = id ? id : "";
+    return true;
+}
+
 }  // namespace DarIdadod::StandIn

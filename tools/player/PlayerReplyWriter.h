@@ -32,4 +32,20 @@ std::string ReplyBytes(std::string_view root, std::string_view id, const TiXmlEl
 // up to a terminating zero.
 std::string ActionText(const Platform::WindowMessage& message);
 
+// The root element of the kind's documents, actions and answers alike.
+std::string DocumentRoot(bool video);
+
+// An action the companion sent: its document, which the action element
+// lives in, the command and the id the answer echoes.
+struct ActionRequest {
+    TiXmlDocument document;
+    const TiXmlElement* action = nullptr;
+    std::string command;
+    std::string id;
+};
+
+// Reads an action document of the kind's root; false when it is malformed
+// or names no command.
+bool ReadAction(const std::string& text, bool video, ActionRequest& request);
+
 }  // namespace DarIdadod::StandIn

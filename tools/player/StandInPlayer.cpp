@@ -22,15 +22,6 @@ namespace DarIdadod::StandIn {
 using namespace Platform;
 using Clock = PlayerState::Clock;
 
-namespace {
-
-std::string Root(const PlayerKindInfo& kind)
-{
-    return kind.video ? "kivplayer" : "kivaudio";
-}
-
-}  // namespace
-
 void Say(const std::string& line)
 {
     std::fputs((line + "\n").c_str(), stdout);
@@ -133,29 +124,24 @@ void StandInPlayer::OnHandOver(const std::string& bytes)
 
 void StandInPlayer::OnAction(const std::string& text, const WindowHandle& from)
 {
-    TiXmlDocument document;
-    document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    const TiXmlElement* root = document.Error() ? nullptr : document.FirstChildElement(Root(kind_));
-    const TiXmlElement* action = root ? root->FirstChildElement("action") : nullptr;
-    const char* command = action ? action->Attribute("command") : nullptr;
-    if (!command) {
+    ActionRequest request;
+    if (!ReadAction(text, kind_.video, request)) {
         Say("ignored a malformed action");
         return;
     }
-    const char* rootId = root->Attribute("id");
-    std::string id = rootId ? rootId : "";
+    const std::string& command = request.command;
     TiXmlElement result = ResultElement(command);
-    const Outcome outcome = Answer(command, *action, id, result);
+    const Outcome outcome = Answer(command, *request.action, request.id, result);
     if (outcome == Outcome::Unknown) {
-        Say("ignored action " + std::string(command));
+        Say("ignored action " + command);
         return;
     }
-    Say("action " + std::string(command));
+    Say("action " + command);
     AnnounceCurrentItem();
     if (outcome != Outcome::Answered || from.empty())
         return;
-    SendReply(from, id, result);
-    if (std::string(command) == "lyricsync_new" && !kind_.video)
+    SendReply(from, request.id, result);
+    if (command == "lyricsync_new" && !kind_.video)
         SendLaterLyricAnswers(from);
 }
 
@@ -232,7 +218,7 @@ void StandInPlayer::SendReply(const WindowHandle& to, const std::string& id, con
 {
     // Sent from inside our handler while the companion may be waiting for
     // us: the channel serves its window meanwhile.
-    if (!SendCopyData(to, window_->Handle(), kUtf16Tag, ReplyBytes(Root(kind_), id, result)))
+    if (!SendCopyData(to, window_->Handle(), kUtf16Tag, ReplyBytes(DocumentRoot(kind_.video), id, result)))
         Say("reply to " + to + " was not taken");
 }
 

@@ -33,11 +33,6 @@ constexpr auto kStartLimit = std::chrono::seconds(20);
 // What mpv is given to finish by itself before it is killed.
 constexpr int kStopLimitMs = 3000;
 
-std::string Root(const StandIn::PlayerKindInfo& kind)
-{
-    return kind.video ? "kivplayer" : "kivaudio";
-}
-
 std::vector<std::string> PlaylistPaths(const std::optional<std::string>& file)
 {
     std::vector<std::string> paths;
@@ -188,29 +183,24 @@ void MpvPlayer::OnHandOver(const std::string& bytes)
 
 void MpvPlayer::OnAction(const std::string& text, const WindowHandle& from)
 {
-    TiXmlDocument document;
-    document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    const TiXmlElement* root = document.Error() ? nullptr : document.FirstChildElement(Root(kind_));
-    const TiXmlElement* action = root ? root->FirstChildElement("action") : nullptr;
-    const char* command = action ? action->Attribute("command") : nullptr;
-    if (!command) {
+    StandIn::ActionRequest request;
+    if (!StandIn::ReadAction(text, kind_.video, request)) {
         Say("ignored a malformed action");
         return;
     }
     if (!from.empty())
         lastFrom_ = from;
-    const char* rootId = root->Attribute("id");
-    std::string id = rootId ? rootId : "";
+    const std::string& command = request.command;
     TiXmlElement result = StandIn::ResultElement(command);
-    const MpvCatalogue::Outcome outcome = catalogue_->Answer(command, *action, id, result);
+    const MpvCatalogue::Outcome outcome = catalogue_->Answer(command, *request.action, request.id, result);
     if (outcome == MpvCatalogue::Outcome::Unknown) {
-        Say("ignored action " + std::string(command));
+        Say("ignored action " + command);
         return;
     }
-    if (std::string(command) != "getstate")
-        Say("action " + std::string(command));
+    if (command != "getstate")
+        Say("action " + command);
     if (outcome == MpvCatalogue::Outcome::Answered && !from.empty())
-        SendReply(from, id, result);
+        SendReply(from, request.id, result);
     HandleEvents();
 }
 
@@ -245,7 +235,7 @@ void MpvPlayer::SendReply(const WindowHandle& to, const std::string& id, const T
 {
     // Sent from inside our handler while the companion may be waiting for
     // us: the channel serves our window meanwhile.
-    if (!SendCopyData(to, window_->Handle(), StandIn::kUtf16Tag, StandIn::ReplyBytes(Root(kind_), id, result)))
+    if (!SendCopyData(to, window_->Handle(), StandIn::kUtf16Tag, StandIn::ReplyBytes(StandIn::DocumentRoot(kind_.video), id, result)))
         Say("reply to " + to + " was not taken");
 }
 
