@@ -1,14 +1,13 @@
 #include "platform/DisplayProbe.h"
 
 #include "platform/UniqueFd.h"
+#include "platform/UnixSocketAddress.h"
 
 #include <X11/Xlib.h>
 
 #include <sys/socket.h>
-#include <sys/un.h>
 
 #include <cstdlib>
-#include <cstring>
 
 namespace DarIdadod::Platform {
 
@@ -34,11 +33,9 @@ bool X11DisplayAnswers()
 bool WaylandSocketAnswers(const std::string& name)
 {
     const std::string path = name.front() == '/' ? name : Variable("XDG_RUNTIME_DIR") + "/" + name;
-    sockaddr_un address{};
-    if (path.size() >= sizeof(address.sun_path))
+    sockaddr_un address;
+    if (!UnixSocketAddress(path, address))
         return false;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     const UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     return socket.Get() >= 0
            && ::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;

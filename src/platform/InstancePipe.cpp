@@ -3,6 +3,7 @@
 #include "platform/Diagnostics.h"
 #include "platform/InstanceRecord.h"
 #include "platform/UniqueFd.h"
+#include "platform/UnixSocketAddress.h"
 
 #include <cerrno>
 #include <chrono>
@@ -11,7 +12,6 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 
 namespace DarIdadod::Platform {
 
@@ -114,9 +114,11 @@ InstancePipe::Claim InstancePipe::ClaimSocket()
         case InstanceEntry::Missing:
             break;
         }
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path_.c_str(), path_.size() + 1);
+        sockaddr_un address;
+        if (!UnixSocketAddress(path_, address)) {
+            problem_ = path_ + ": the path is too long for a socket";
+            return Claim::Failed;
+        }
         UniqueSocket listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
         if (!listener.IsValid()) {
             problem_ = std::string("socket: ") + std::strerror(errno);

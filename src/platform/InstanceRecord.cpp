@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/RuntimeFolder.h"
+#include "platform/UnixSocketAddress.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,7 +10,6 @@
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <thread>
 
 namespace DarIdadod::Platform {
@@ -20,16 +20,6 @@ constexpr auto kBusyPause = std::chrono::milliseconds(10);
 // 136 bytes always fit an idle socket's buffer; a peer that takes no
 // bytes for this long is broken.
 constexpr int kWriteLimitMs = 1000;
-
-bool FillAddress(const std::string& path, sockaddr_un& address)
-{
-    address = {};
-    address.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return true;
-}
 
 // A folder that someone else could change could have the socket swapped
 // under us.
@@ -83,7 +73,7 @@ InstanceEntry InspectInstanceEntry(const std::string& path, uid_t owner, std::st
 {
     problem.clear();
     sockaddr_un address;
-    if (!FillAddress(path, address)) {
+    if (!UnixSocketAddress(path, address)) {
         problem = path + ": the path is too long for a socket";
         return InstanceEntry::Unusable;
     }
@@ -110,7 +100,7 @@ InstanceEntry InspectInstanceEntry(const std::string& path, uid_t owner, std::st
 InstanceConnect ConnectInstanceSocket(const std::string& path, UniqueSocket& connection)
 {
     sockaddr_un address;
-    if (!FillAddress(path, address))
+    if (!UnixSocketAddress(path, address))
         return InstanceConnect::Failed;
     connection.Reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!connection.IsValid())

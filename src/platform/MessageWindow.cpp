@@ -3,6 +3,7 @@
 #include "platform/ChannelWait.h"
 #include "platform/Diagnostics.h"
 #include "platform/Socket.h"
+#include "platform/UnixSocketAddress.h"
 #include "platform/WindowChannel.h"
 
 #include <QCoreApplication>
@@ -13,11 +14,9 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <list>
 #include <string>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace DarIdadod::Platform {
@@ -39,22 +38,12 @@ bool IsUsableClassName(std::string_view className)
         && className.find('@') == std::string_view::npos && className.find('\0') == std::string_view::npos;
 }
 
-bool FillAddress(const std::string& path, sockaddr_un& address)
-{
-    address = {};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return true;
-}
-
 // The listening socket at `path`; on failure `error` says why.
 SOCKET Listen(const std::string& path, int& error)
 {
     error = ENAMETOOLONG;
     sockaddr_un address;
-    if (!FillAddress(path, address))
+    if (!UnixSocketAddress(path, address))
         return INVALID_SOCKET;
     UniqueSocket listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     error = errno;

@@ -3,6 +3,7 @@
 #include "platform/ChannelWait.h"
 #include "platform/RuntimeFolder.h"
 #include "platform/Socket.h"
+#include "platform/UnixSocketAddress.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -32,11 +32,9 @@ ConnectResult Connect(const WindowHandle& window, UniqueSocket& connection, Chan
     if (folder.empty() || !IsPlainWindowHandle(window))
         return ConnectResult::Gone;
     const std::string path = folder + "/" + window;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
+    sockaddr_un address;
+    if (!UnixSocketAddress(path, address))
         return ConnectResult::Gone;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     connection.Reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!connection.IsValid())
         return ConnectResult::Failed;
